@@ -173,7 +173,7 @@ bool g_templatesLeft = false;
 void TellFolderHeldAtStart(const FolderLockHolder& holder) {
     if (FolderLockLeftToHolder(holder)) return;
     ShowMessage(FolderBusyText(holder) + "\n中断された処理の後始末をせずに起動します。" +
-                    (g_templatesLeft ? "\n印刷の既定のテンプレートは、次に起動したときに作ります。" : ""),
+                    (g_templatesLeft ? "\n印刷の既定のテンプレートは、\n次に起動したときに作ります。" : ""),
                 kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
     NoteFolderLockLeftToHolder(holder);
 }

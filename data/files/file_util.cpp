@@ -980,8 +980,8 @@ const fs::path& NameRefusedByFileSystem() { return t_nameRefused; }
 void ClearNameRefusedByFileSystem() { t_nameRefused.clear(); }
 
 std::string NameRefusedByFileSystemText(const std::string& name) {
-    return "データフォルダーのファイルシステムは、「" + name + "」のような\n日本語などを含む名前のファイルを作れないため、保存できませんでした。\n"
-           "何も書き込んでいません。半角英数字の名前で保存してください。";
+    return "データフォルダーのファイルシステムは、\n「" + name + "」のような日本語などを含む\n名前のファイルを作れないため、\n保存できませんでした。何も書き込んでいません。\n"
+           "半角英数字の名前で保存してください。";
 }
 
 bool TextFileWriter::Create() {

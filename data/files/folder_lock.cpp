@@ -1405,7 +1405,15 @@ std::string HolderWhere(const FolderLockHolder& holder) {
         else when = holder.since + " から";
         where += (where.empty() ? "" : "、\n") + when;
     }
-    if (!holder.file.empty()) where += (where.empty() ? "" : "、\n") + std::string("ファイル ") + holder.file;
+    if (!holder.file.empty()) {
+        // A removal mark's name is longer than a box's line: broken after its key, where its maker's
+        // process, boot, run and host begin.
+        std::string file = holder.file;
+        const std::string gone = std::string(kFolderLockFileName) + kGoneTail;
+        if (const std::size_t key = file.find('.', gone.size()); file.compare(0, gone.size(), gone) == 0 && key != std::string::npos)
+            file.insert(key + 1, "\n");
+        where += (where.empty() ? "" : "、\n") + std::string("ファイル ") + file;
+    }
     return where;
 }
 }  // namespace
@@ -1427,7 +1435,7 @@ std::string FolderLockLostText(const FolderLockHolder& now) {
     std::string text = std::string("作業の途中で、データフォルダーのロック ") + kFolderLockFileName +
                        " が\nこのプログラムのものではなくなっていました。\n";
     if (const std::string where = HolderWhere(now); !now.host.empty() && !where.empty())
-        text += "（いまのロック：" + where + "）\n";
+        text += "いまは次のプログラムのロックです。\n（" + where + "）\n";
     return text + "ほかのプログラムの作業を上書きしないよう、\nそれ以降の書き込みは行っていません。";
 }
 

@@ -357,7 +357,7 @@ TEST(FolderLockStart, AStartAgainstALiveHolderSaysItOnceAndNotAgainAtTheClose) {
         ASSERT_FALSE(busy.empty());
         EXPECT_EQ(busy.front().rfind(BusyWords(holder->pid()), 0), 0u) << busy.front();
         // What the start leaves for the holder is said in that box.
-        EXPECT_NE(busy.front().find("\n中断された処理の後始末をせずに起動します。\n印刷の既定のテンプレートは、次に起動したときに作ります。"),
+        EXPECT_NE(busy.front().find("\n中断された処理の後始末をせずに起動します。\n印刷の既定のテンプレートは、\n次に起動したときに作ります。"),
                   std::string::npos)
             << busy.front();
         EXPECT_EQ(busy.size(), 1u) << "said again:\n" << [&] {

@@ -1392,7 +1392,11 @@ TEST_F(FolderLockTest, WithoutByteLocksARemoverKilledAsItMarkedTheLockLeavesTheF
                                       0),
                           0u)
                     << words;
-                EXPECT_NE(words.find(mark), std::string::npos) << words;
+                // The mark's name, broken after its key where its maker's process begins.
+                std::string shown = mark;
+                shown.insert(shown.find('.', std::strlen("KLMLOCK0.LCK.gone.")) + 1, "\n");
+                EXPECT_NE(words.find("、\nファイル " + shown + "）"), std::string::npos) << words;
+                EXPECT_NE(shown.find("\n" + std::to_string(remover.pid()) + "."), std::string::npos) << shown;
             }
         }
         if (!killed) {
