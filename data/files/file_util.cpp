@@ -969,10 +969,10 @@ bool HoldsByteOutsideAscii(const std::string& name) {
     return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// True when the file system refused to create a file of this name for its characters: a name with a
-// byte outside ASCII refused as invalid.
-bool RefusedForItsCharacters(const fs::path& path, int error) {
-    return (error == EINVAL || error == EILSEQ) && HoldsByteOutsideAscii(path.filename().string());
+// True when the file system may have refused to create a file of this name for its characters: a
+// name with a byte outside ASCII refused as invalid, or as not permitted (a FUSE FAT mount's answer).
+bool MayBeRefusedForItsCharacters(const fs::path& path, int error) {
+    return (error == EINVAL || error == EILSEQ || error == EPERM) && HoldsByteOutsideAscii(path.filename().string());
 }
 }  // namespace
 
@@ -996,7 +996,20 @@ bool TextFileWriter::Create() {
     int fd = -1;
     if (cleared && g_faults.onlyAsciiNames && HoldsByteOutsideAscii(path_.filename().string())) errno = EINVAL;
     else if (cleared) fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && RefusedForItsCharacters(path_, errno)) t_nameRefused = path_;
+    if (fd < 0 && MayBeRefusedForItsCharacters(path_, errno)) {
+        // The name's characters are refused when the same name in ASCII is taken: made exclusively
+        // beside it and removed at once, nothing else under its name touched.
+        std::string ascii = path_.filename().string();
+        for (char& c : ascii)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '_';
+        const fs::path probe = path_.parent_path() / ascii;
+        const int made = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (made >= 0) {
+            ::close(made);
+            ::unlink(probe.c_str());
+            t_nameRefused = path_;
+        }
+    }
     if (fd >= 0) {
         file_ = ::fdopen(fd, "wb");
         if (!file_) {
