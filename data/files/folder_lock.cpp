@@ -1093,6 +1093,9 @@ bool FolderLock::Take(bool takeOverFound) {
     FoundLock last;
     FolderLockHolder remover;
     bool anotherRemoves = false;
+    // The lock's own file said missing as it was made, the folder standing: where that lasts (a FUSE
+    // mount that cannot make the lock's long name), the error is named, not a program at work.
+    int madeMissing = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         Hold made;
         const int result = MakeLockFile(path_, made, ByteLocksUnseenThroughName().count(key) == 0);
@@ -1105,7 +1108,10 @@ bool FolderLock::Take(bool takeOverFound) {
             struct stat folder {};
             // The file this program was making was removed meanwhile (the leftovers of another's
             // start): made again.
-            if (::stat(path_.parent_path().c_str(), &folder) == 0) continue;
+            if (::stat(path_.parent_path().c_str(), &folder) == 0) {
+                madeMissing = result;
+                continue;
+            }
             // No folder: nothing the lock guards can be written there either, and the operation
             // reports its own failure.
             held_ = true;
@@ -1189,6 +1195,11 @@ bool FolderLock::Take(bool takeOverFound) {
         takeOverFound = false;
     }
     foreign_ = false;
+    if (!anotherRemoves && last.kind == LockEntryKind::kNone && madeMissing != 0) {
+        holder_ = FolderLockHolder{};
+        holder_.error = ErrorText(madeMissing);
+        return false;
+    }
     if (anotherRemoves) {
         // The program that removes the lock found works on the folder now; the holder it removes is gone.
         holder_ = remover;

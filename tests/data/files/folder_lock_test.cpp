@@ -76,6 +76,7 @@ std::string ErrorWords(int error) {
     case EACCES: return "アクセスが許可されていません";
     case ENOSPC: return "ディスクに空きがありません";
     case EAGAIN: return "ファイルが使用中です";
+    case ENOENT: return "ファイルまたはフォルダーがありません";
     default: return "?";
     }
 }
@@ -844,7 +845,8 @@ TEST_F(FolderLockTest, EveryCommitOfAFileOfTheDataFolderHoldsTheLock) {
 }
 
 // Making, locking, writing or linking the lock failing with another error than "no hard links
-// here" (a full disk, a flaky share, a refused right) refuses, naming the error: with or without a
+// here" (a full disk, a flaky share, a refused right, a FUSE mount that cannot make the lock's long
+// name and says it is not there) refuses, naming the error, never an unnamed program: with or without a
 // live holder, nothing is written, and nothing of this program's lock is left. A lock this program
 // may not read (another user's) is another program's live lock. The tests may run as root, whom no
 // file's rights stop: the refusal to read is made by the hook.
@@ -854,8 +856,12 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeRefusesEveryWriteNamingTheError) {
     for (const bool liveHolder : {false, true})
     for (const bool withoutHardLinks : {false, true})
     for (const char* step : {"create", "lock", "write", "link", "read"})
-    for (const int error : {EIO, EACCES, ENOSPC}) {
+    for (const int error : {EIO, EACCES, ENOSPC, ENOENT}) {
         if (withoutHardLinks && std::strcmp(step, "link") == 0) continue;
+        // Missing after it was made, the lock's file was removed by a program that removes what a
+        // stalled maker left, and is made again; a lock found gone between two looks is looked at
+        // again.
+        if (error == ENOENT && std::strcmp(step, "create") != 0) continue;
         // A lock found is read only where one stands.
         if (!liveHolder && std::strcmp(step, "read") == 0) continue;
         SCOPED_TRACE(std::string(step) + " " + std::strerror(error) + (liveHolder ? ", a live holder" : "") +
