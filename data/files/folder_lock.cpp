@@ -883,63 +883,71 @@ int MakeLockFile(const fs::path& path, Hold& made, bool byteLockSeen) {
         named += kNewTail + MadeFileTail();
         if (const int fault = TestFault("create")) return fault;
         BeforeOwnChange(named);
-        const int fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int fd = -1;
+        if (const int refused = TestFault("name")) errno = refused;
+        else fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         const int error = errno;
         // The file made is this program's own change before any other is made beside it.
         AfterOwnChange(named);
-        if (fd < 0) return error;
-        // The name is this program's alone: whatever stands under it is the file this program made
-        // (or nothing, where a program removing what a stalled maker left removed it).
-        const auto unlinkNamed = [&] {
-            BeforeOwnChange(named);
-            ::unlink(named.c_str());
-            AfterOwnChange(named);
-        };
-        HoldPoint("creating");
-        const int locked = LockMadeFile(fd);
-        if (locked != 0 && locked != kNoByteLocks) {
+        // A file system that cannot make the file's long name (a FUSE FAT mount says it is missing,
+        // its folder standing) makes the lock under the lock's own name at once, as one without hard
+        // links does.
+        struct stat standing {};
+        if (fd < 0 && error != ENAMETOOLONG && (error != ENOENT || ::stat(folder.c_str(), &standing) != 0)) return error;
+        if (fd >= 0) {
+            // The name is this program's alone: whatever stands under it is the file this program made
+            // (or nothing, where a program removing what a stalled maker left removed it).
+            const auto unlinkNamed = [&] {
+                BeforeOwnChange(named);
+                ::unlink(named.c_str());
+                AfterOwnChange(named);
+            };
+            HoldPoint("creating");
+            const int locked = LockMadeFile(fd);
+            if (locked != 0 && locked != kNoByteLocks) {
+                unlinkNamed();
+                CloseLockFd(fd);
+                return locked;
+            }
+            const bool saysByteLock = locked == 0 && byteLockSeen;
+            const std::string text = MadeLockText(saysByteLock);
+            HoldPoint("writing");
+            if (!WriteAll(fd, text, failed)) {
+                unlinkNamed();
+                CloseLockFd(fd);
+                return failed;
+            }
+            HoldPoint("linking");
+            int linked = TestFault("link");
+            if (linked == 0) {
+                BeforeOwnChange(path);
+                linked = ::link(named.c_str(), path.c_str()) == 0 ? 0 : errno;
+                // A share may lose the answer of a link that was made.
+                if (linked != 0 && linked != EEXIST && NameHoldsText(path, text)) linked = 0;
+                AfterOwnChange(path);
+            }
+            if (linked == 0 && !NameHoldsText(path, text)) linked = kLostMade;
+            // Where the file's byte-range lock, taken through its own name, is not seen through the
+            // lock's name (a mount that keeps them per name), no program sees it held: the lock is made
+            // again, saying none, as on a file system without them.
+            if (linked == 0 && saysByteLock && !ByteLockSeenThroughName(path)) {
+                BeforeOwnChange(path);
+                ::unlink(path.c_str());
+                AfterOwnChange(path);
+                linked = kByteLockNotSeen;
+            }
             unlinkNamed();
+            if (linked == 0) {
+                made.fd = fd;
+                made.text = text;
+                made.byteLocked = saysByteLock;
+                SyncFolder(folder);
+                return 0;
+            }
             CloseLockFd(fd);
-            return locked;
+            if (linked == kByteLockNotSeen) return linked;
+            if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS && linked != EMLINK) return linked;
         }
-        const bool saysByteLock = locked == 0 && byteLockSeen;
-        const std::string text = MadeLockText(saysByteLock);
-        HoldPoint("writing");
-        if (!WriteAll(fd, text, failed)) {
-            unlinkNamed();
-            CloseLockFd(fd);
-            return failed;
-        }
-        HoldPoint("linking");
-        int linked = TestFault("link");
-        if (linked == 0) {
-            BeforeOwnChange(path);
-            linked = ::link(named.c_str(), path.c_str()) == 0 ? 0 : errno;
-            // A share may lose the answer of a link that was made.
-            if (linked != 0 && linked != EEXIST && NameHoldsText(path, text)) linked = 0;
-            AfterOwnChange(path);
-        }
-        if (linked == 0 && !NameHoldsText(path, text)) linked = kLostMade;
-        // Where the file's byte-range lock, taken through its own name, is not seen through the
-        // lock's name (a mount that keeps them per name), no program sees it held: the lock is made
-        // again, saying none, as on a file system without them.
-        if (linked == 0 && saysByteLock && !ByteLockSeenThroughName(path)) {
-            BeforeOwnChange(path);
-            ::unlink(path.c_str());
-            AfterOwnChange(path);
-            linked = kByteLockNotSeen;
-        }
-        unlinkNamed();
-        if (linked == 0) {
-            made.fd = fd;
-            made.text = text;
-            made.byteLocked = saysByteLock;
-            SyncFolder(folder);
-            return 0;
-        }
-        CloseLockFd(fd);
-        if (linked == kByteLockNotSeen) return linked;
-        if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS && linked != EMLINK) return linked;
     }
     // No hard links on this file system: the lock's name is created exclusively, locked and written
     // at once. Until its byte-range lock is taken, a program that finds it empty may remove it: this

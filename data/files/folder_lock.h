@@ -240,7 +240,8 @@ std::string FolderLockText(const FolderLockHolder& holder);
 // "releasing", before a holder removes its lock), so that a test lets other programs act there.
 // identity stands for this process as the system names it (another computer of the same host name,
 // another container). failAt names a step of making the lock that fails with failError: "create",
-// "lock", "write", "link", or "read" (opening a lock found).
+// "name" (creating the file under its own long name before the link), "lock", "write", "link", or
+// "read" (opening a lock found).
 struct FolderLockTestHooks {
     void (*holdPoint)(const char* point) = nullptr;
     const FolderLockHolder* identity = nullptr;

@@ -1417,3 +1417,39 @@ TEST_F(FolderLockTest, WithoutByteLocksARemoverKilledAsItMarkedTheLockLeavesTheF
         EXPECT_FALSE(fs::exists(LockFile()));
     }
 }
+
+// A file system that cannot make the long name of the file the lock is written under before its
+// link (a FUSE FAT mount that says it is missing, or a name too long) makes the lock under the lock's
+// own name at once, as one without hard links does: the folder is held and saved in, nothing of the
+// lock is left, and another program is refused while it is held.
+TEST_F(FolderLockTest, AFileSystemThatCannotMakeTheLocksLongNameMakesTheLockUnderItsOwnName) {
+    g_settings.g_dataFolder = dir_.path();
+    for (const int error : {ENOENT, ENAMETOOLONG}) {
+        SCOPED_TRACE(std::strerror(error));
+        TestFolderLockHooks().failAt = "name";
+        TestFolderLockHooks().failError = error;
+        {
+            const FolderLock lock(dir_.path());
+            ASSERT_TRUE(lock.Held()) << FolderBusyText(lock.Holder());
+            EXPECT_EQ(ReadBytes(LockFile()).rfind(FolderLockText(ThisProcessAsHolder()), 0), 0u);
+            EXPECT_TRUE(WriteWholeFile(dir_ / "本番.txt", dir_ / "本番.$$$", "saved"));
+            EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        }
+        EXPECT_FALSE(fs::exists(LockFile()));
+        HeldChild holder(
+            [&] {
+                const FolderLock lock(dir_.path());
+                return lock.Held() && WriteWholeFile(dir_ / "a.txt", dir_ / "a.$$$", "held");
+            },
+            0);
+        ASSERT_TRUE(holder.held());
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_FALSE(lock.Held());
+            EXPECT_EQ(lock.Holder().pid, holder.pid());
+        }
+        EXPECT_EQ(holder.Release(), 0);
+        EXPECT_FALSE(fs::exists(LockFile()));
+        TestFolderLockHooks() = FolderLockTestHooks{};
+    }
+}
