@@ -792,7 +792,9 @@ bool PathHoldsNoFile(const fs::path& path) {
 }
 
 bool RemoveFile(const fs::path& path) {
-    if (StepFails() || !FolderLockStillOwn(path)) return false;
+    if (StepFails()) return false;
+    // Nothing removed where nothing stands: the lock is looked at only for a removal.
+    if (EntryExists(path) && !FolderLockStillOwn(path)) return false;
     BeforeChange(path);
     std::error_code ec;
     const bool removed = fs::remove(path, ec);

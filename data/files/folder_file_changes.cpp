@@ -93,7 +93,7 @@ bool RenameFolderFileToFreeName(const fs::path& from, const fs::path& to) {
 }
 
 bool RemoveFolderFile(const fs::path& path) {
-    if (!FolderLockStillOwn(path) || RefusedAsChangedElsewhere(path)) return false;
+    if ((EntryExists(path) && !FolderLockStillOwn(path)) || RefusedAsChangedElsewhere(path)) return false;
     if (!RemoveFile(path)) return false;
     if (t_settling > 0) NoteFileSettled(path);
     else NoteFileRemoved(path);

@@ -1361,13 +1361,29 @@ bool FolderLock::Lost() const {
 
 bool FolderLockStillOwn(const fs::path& path) {
     if (WritingSwitchedOff() || !AnyFolderLockHeldByThisProcess()) return true;
-    const std::string key = HoldKey(NormalFolder(FolderLockFolderOf(path.parent_path())));
+    // The folder last asked for is not resolved again while the hold found for it lasts: a save
+    // commits file after file of one folder.
+    static std::string lastFolder, lastKey;
+    static std::uint64_t lastSerial = 0;
+    const fs::path folder = path.parent_path();
+    std::string key;
+    {
+        std::lock_guard<std::mutex> guard(g_holdsMutex);
+        const auto hold = Holds().find(lastKey);
+        if (lastSerial != 0 && folder.native() == lastFolder && hold != Holds().end() && hold->second.count > 0 &&
+            hold->second.serial == lastSerial)
+            key = lastKey;
+    }
+    if (key.empty()) key = HoldKey(NormalFolder(FolderLockFolderOf(folder)));
     fs::path file;
     std::string text;
     {
         std::lock_guard<std::mutex> guard(g_holdsMutex);
         const auto hold = Holds().find(key);
         if (hold == Holds().end() || hold->second.count <= 0 || hold->second.fd < 0) return true;
+        lastFolder = folder.native();
+        lastKey = key;
+        lastSerial = hold->second.serial;
         if (hold->second.lost) return false;
         file = hold->second.file;
         text = hold->second.text;
