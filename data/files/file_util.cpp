@@ -987,6 +987,9 @@ std::string NameRefusedByFileSystemText(const std::string& name) {
 }
 
 bool TextFileWriter::Create() {
+    // A holder whose lock another program removed makes no file either: the temporary name may be
+    // the other's at work.
+    if (!FolderLockStillOwn(path_)) return false;
     BeforeChange(path_);
 #if defined(_WIN32)
     RemoveFile(path_);
