@@ -59,10 +59,11 @@
 // by its name as a lock is by its text.
 //
 // A holder may find its lock gone: another program removed it (taken over on the user's word from a
-// computer that seemed off, deleted by hand) while the holder was stopped. Before each commit of a
-// file of the folder (a rename, a removal) the holder looks whether the file under the lock's name is
-// still the one it made; where not, the commit is refused, nothing more is committed under that hold,
-// and the user is told once the folder is free (FolderLockStillOwn of file_util.h).
+// computer that seemed off, deleted by hand) while the holder was stopped. Before each change of a
+// file of the folder (a file made, a rename, a removal, the commit of a set of files) the holder looks
+// whether the file under the lock's name is still the one it made; where not, the change is refused,
+// nothing more is made or committed under that hold, and the user is told once the folder is free
+// (FolderLockStillOwn of file_util.h).
 //
 // Holds nest within a process: an operation that settles first (a save finishing a save cut short),
 // and every file it writes, hold the lock once. Nothing is written while writing is switched off
