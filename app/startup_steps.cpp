@@ -169,6 +169,19 @@ bool RecoverImportAtStart(const fs::path& dataFolder) {
 namespace {
 // The user answered No to the take-over at this start: the start goes on without asking again.
 bool g_takeOverDeclined = false;
+// The default print templates wait for the next start: the folder was held when they were to be made.
+bool g_templatesLeft = false;
+
+// Says, once in the start, that another program holds the data folder and what the start leaves
+// for it: the start's later steps that this very lock refuses (the period list made for a folder
+// without one), and a close with nothing to write, say it no more.
+void TellFolderHeldAtStart(const FolderLockHolder& holder) {
+    if (FolderLockLeftToHolder(holder)) return;
+    ShowMessage(FolderBusyText(holder) + "\n中断された処理の後始末をせずに起動します。" +
+                    (g_templatesLeft ? "\n印刷の既定のテンプレートは、\n次に起動したときに作ります。" : ""),
+                kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+    NoteFolderLockLeftToHolder(holder);
+}
 
 // Whether the lock, which may have been left by a computer that is now off, is taken over: the box
 // names the holder and since when.
@@ -184,10 +197,8 @@ int AskTakeOverAtStart(const FolderLock& lock) {
 bool OfferTakeOverAtStart(FolderLock& lock) {
     // Answered No already: the question said that the start goes on without settling.
     if (g_takeOverDeclined && lock.MayBeTakenOver()) return false;
-    const std::string busy = FolderBusyText(lock.Holder());
     if (!FolderLockTakeOverOffered() || !lock.MayBeTakenOver()) {
-        ShowMessage(busy + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
-                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        TellFolderHeldAtStart(lock.Holder());
         return false;
     }
     if (AskTakeOverAtStart(lock) != IDYES) {
@@ -197,13 +208,13 @@ bool OfferTakeOverAtStart(FolderLock& lock) {
     }
     // The start settles what follows itself.
     if (lock.TakeOver(false)) return true;
-    ShowMessage(FolderBusyText(lock.Holder()) + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
-                MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+    TellFolderHeldAtStart(lock.Holder());
     return false;
 }
 }  // namespace
 
 bool TakeOverDeclinedAtStart() { return g_takeOverDeclined; }
+void NoteDefaultTemplatesLeftToNextStart() { g_templatesLeft = true; }
 
 void SettleNewDataSetAtStart(const fs::path& installFolder) {
     auto& s = g_settings;
@@ -243,7 +254,9 @@ void SettleNewDataSetAtStart(const fs::path& installFolder) {
 
 void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder) {
     g_takeOverDeclined = false;
+    g_templatesLeft = false;
     ClearFolderLockLeftToHolder();
+    ForgetFolderLockToldAtStart();
     if (!FolderLockTakeOverOffered() || WritingSwitchedOff()) return;
     FolderLock lock(dataFolder);
     if (lock.Held() || !lock.MayBeTakenOver()) return;

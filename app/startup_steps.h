@@ -85,6 +85,10 @@ void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder);
 // True when the user answered No to the take-over at this start: the question said that the folder
 // is held and the start goes on without settling, and no further box of the start says it again.
 bool TakeOverDeclinedAtStart();
+// The default print templates were not made at this start because another program holds the data
+// folder: RecoverSplitAndSavesAtStart's box, which says that the folder is held, says also that
+// they are made at the next start.
+void NoteDefaultTemplatesLeftToNextStart();
 // Once the data folder's lock was taken over from a program that is gone, in the middle of the run:
 // what it left is settled as the start settles it (RecoverImportAtStart, RecoverSplitAndSavesAtStart).
 void SettleAfterTakeOver(const fs::path& dataFolder);

@@ -354,12 +354,12 @@ int CTimetableApp::RunStartupSequence() {
     }
     SetPrintLogFont(mainFrame_->logicalDpiY());
     // Every print kind has its default template from the first start on (the user's never replaced).
-    // Where the user declined to take the folder over, the question said already that it is held.
+    // Where another program holds the folder, the start's one box that says so says also that they
+    // wait for the next start (where the user declined to take the folder over, the question said
+    // already that it is held).
     if (CreateDefaultLayoutTemplates(options_.shippedFolder.empty() ? ProgramFolder() : options_.shippedFolder) ==
-            kTemplatesNotMadeFolderHeld &&
-        !TakeOverDeclinedAtStart())
-        ShowMessage(FolderBusyText(LastFolderLockRefusal()) + "\n印刷の既定のテンプレートは、次に起動したときに作ります。",
-                    kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        kTemplatesNotMadeFolderHeld)
+        NoteDefaultTemplatesLeftToNextStart();
     UseSystemPrinterUnlessInstalled();
     if (newDataSet) {
         // A new data set goes on with its school information; without it the program ends.

@@ -427,10 +427,15 @@ int CTimetableFileDlg::SaveTimetable(std::string name) {
     std::optional<TimetableCopyBesideChanges> copy;
     if (std::exchange(copyWord_, false)) copy.emplace();
     // A save refused with its own words (the period's shape changed elsewhere) is not said again.
+    ClearNameRefusedByFileSystem();
     if (const TimetableFileResult saved = SaveTimetableFile(name); saved != TimetableFileResult::kDone) {
         saveLock_.reset();
         if (saved != TimetableFileResult::kRefused) {
-            ShowAppMessage(kMsgCannotWriteFile);
+            // A name the folder's file system cannot hold (a FAT stick's) is said as such.
+            if (!NameRefusedByFileSystem().empty())
+                ShowMessage(NameRefusedByFileSystemText(SjisToUtf8(base)), "時間割保存", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+            else
+                ShowAppMessage(kMsgCannotWriteFile);
             return 0;
         }
         // Files another program changed are named now that the lock is let go; the box offers to

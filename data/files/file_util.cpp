@@ -862,6 +862,8 @@ bool PathHoldsNoFile(const fs::path& path) {
 
 bool RemoveFile(const fs::path& path) {
     if (StepFails()) return false;
+    // Nothing removed where nothing stands: the lock is looked at only for a removal.
+    if (EntryExists(path) && !FolderLockStillOwn(path)) return false;
     BeforeChange(path);
     std::error_code ec;
     const bool removed = fs::remove(path, ec);
@@ -991,6 +993,9 @@ fs::path MakeTemporaryFolder(const std::string& prefix, const fs::path& under) {
 
 bool RenameFile(const fs::path& from, const fs::path& to) {
     if (StepFails() || TakeFault(g_faults.failRename)) return false;
+    // Committed only under this program's own lock, looked at now: a holder stopped while another
+    // program took its folder writes nothing over the other's work.
+    if (!FolderLockStillOwn(to) || (from.parent_path() != to.parent_path() && !FolderLockStillOwn(from))) return false;
     BeforeChange(from);
     BeforeChange(to);
     std::error_code ec;
@@ -1028,7 +1033,32 @@ void TextFileWriter::OpenInMemory() {
     held_ = true;
 }
 
+namespace {
+thread_local fs::path t_nameRefused;
+
+bool HoldsByteOutsideAscii(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// True when the file system may have refused to create a file of this name for its characters: a
+// name with a byte outside ASCII refused as invalid, or as not permitted (a FUSE FAT mount's answer).
+bool MayBeRefusedForItsCharacters(const fs::path& path, int error) {
+    return (error == EINVAL || error == EILSEQ || error == EPERM) && HoldsByteOutsideAscii(path.filename().string());
+}
+}  // namespace
+
+const fs::path& NameRefusedByFileSystem() { return t_nameRefused; }
+void ClearNameRefusedByFileSystem() { t_nameRefused.clear(); }
+
+std::string NameRefusedByFileSystemText(const std::string& name) {
+    return "データフォルダーのファイルシステムは、\n「" + name + "」のような日本語などを含む\n名前のファイルを作れないため、\n保存できませんでした。何も書き込んでいません。\n"
+           "半角英数字の名前で保存してください。";
+}
+
 bool TextFileWriter::Create() {
+    // A holder whose lock another program removed makes no file either: the temporary name may be
+    // the other's at work.
+    if (!FolderLockStillOwn(path_)) return false;
     BeforeChange(path_);
 #if defined(_WIN32)
     RemoveFile(path_);
@@ -1037,7 +1067,23 @@ bool TextFileWriter::Create() {
     // A stale temporary file, or a link planted under its name, goes; the new file is created
     // exclusively, so nothing under that name is ever followed or truncated.
     const bool cleared = ::unlink(path_.c_str()) == 0 || errno == ENOENT;
-    const int fd = cleared ? ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+    int fd = -1;
+    if (cleared && g_faults.onlyAsciiNames && HoldsByteOutsideAscii(path_.filename().string())) errno = EINVAL;
+    else if (cleared) fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && MayBeRefusedForItsCharacters(path_, errno)) {
+        // The name's characters are refused when the same name in ASCII is taken: made exclusively
+        // beside it and removed at once, nothing else under its name touched.
+        std::string ascii = path_.filename().string();
+        for (char& c : ascii)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '_';
+        const fs::path probe = path_.parent_path() / ascii;
+        const int made = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (made >= 0) {
+            ::close(made);
+            ::unlink(probe.c_str());
+            t_nameRefused = path_;
+        }
+    }
     if (fd >= 0) {
         file_ = ::fdopen(fd, "wb");
         if (!file_) {

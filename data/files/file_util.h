@@ -208,6 +208,9 @@ struct FileFaults {
     bool folderChangeTimeIsWriteTime = false;
     bool withoutFolderNotices = false;
     bool withoutHardLinks = false;
+    // Names with a byte outside ASCII are refused (EINVAL), as by a FAT stick or share whose character
+    // set holds no Japanese.
+    bool onlyAsciiNames = false;
     // Every folder is listed in the reverse of the order the file system gives: what a program
     // finds must not hang on the order of a listing, which differs from one file system to another.
     bool listedBackwards = false;
@@ -228,6 +231,12 @@ bool TakeFault(int& counter);
 // module gives it): joined where this process holds the lock, else taken; nothing held for a file
 // outside the data folder. False when another program holds the lock.
 [[nodiscard]] bool HoldFolderLockForWrite(const fs::path& path, std::shared_ptr<void>& hold);
+// Before each change of a file of a folder whose lock this process holds (the folder lock's module
+// gives it): true while the lock standing under the lock's name is still the one this process made.
+// False when it is no longer (another program removed it: taken over on a user's word, deleted by
+// hand): the change is refused, nothing more is committed under that hold, and the user is told
+// once the folder is free. True where this process holds no lock of path's folder.
+[[nodiscard]] bool FolderLockStillOwn(const fs::path& path);
 
 // The one writer of every file the system writes: a temporary file beside the target, created
 // exclusively (whatever stood under its name before, a link included, is removed first and never
@@ -285,6 +294,16 @@ private:
     bool unchanged_ = false;
     std::string bytes_;
 };
+
+// The name of the last file on this thread whose creation the file system refused as a name it cannot
+// hold: a name with a byte outside ASCII refused as invalid (EINVAL, EILSEQ), as by a FAT stick or a
+// share whose character set holds no Japanese. Empty when none was since
+// ClearNameRefusedByFileSystem.
+const fs::path& NameRefusedByFileSystem();
+void ClearNameRefusedByFileSystem();
+// That the data folder's file system cannot hold the name of the file (a timetable's name, say),
+// so that nothing was saved; for the user (UTF-8; name as the user gave it).
+std::string NameRefusedByFileSystemText(const std::string& name);
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 [[nodiscard]] bool ReadWholeFile(const fs::path& path, std::string& bytes);

@@ -74,6 +74,9 @@ void NoteRenamed(const fs::path& from, const fs::path& to, bool fromKnown, bool 
 
 namespace {
 bool RenameChecked(const fs::path& from, const fs::path& to, bool checkTo) {
+    // A holder whose lock another program removed meanwhile is refused first, as such: what changed
+    // since it read the folder is that program's work.
+    if (!FolderLockStillOwn(to)) return false;
     if (RefusedAsChangedElsewhere(from) || (checkTo && RefusedAsChangedElsewhere(to))) return false;
     const bool fromKnown = t_settling == 0 && IsKnownFile(from), toKnown = t_settling == 0 && IsKnownFile(to);
     std::string bytes;
@@ -91,7 +94,7 @@ bool RenameFolderFileToFreeName(const fs::path& from, const fs::path& to) {
 }
 
 bool RemoveFolderFile(const fs::path& path) {
-    if (RefusedAsChangedElsewhere(path)) return false;
+    if ((EntryExists(path) && !FolderLockStillOwn(path)) || RefusedAsChangedElsewhere(path)) return false;
     if (!RemoveFile(path)) return false;
     if (t_settling > 0) NoteFileSettled(path);
     else NoteFileRemoved(path);

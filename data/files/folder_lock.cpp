@@ -57,6 +57,10 @@ struct Hold {
     int fd = -1;
     std::string text;
     bool byteLocked = true;  // false where the folder's file system keeps no byte-range locks
+    fs::path file;           // the lock's file
+    // Found no longer this process's own (another program removed it): nothing more is committed
+    // under this hold.
+    bool lost = false;
 };
 std::mutex g_holdsMutex;
 std::map<std::string, Hold>& Holds() {
@@ -240,21 +244,66 @@ bool IsForeignHolder(const FolderLockHolder& holder, const FolderLockHolder& sel
 }
 
 // True when the holder is gone: of this computer and process-number space, and its process no
-// longer runs or its number now names a process started at another time. A lock naming this
-// process's number that none of its holds keeps is a run's before it, or one it failed to remove.
+// longer runs or its number now names a process started at another time (where the holder's start is
+// known: 0 says it is not). A lock naming this process's number that none of its holds keeps is a
+// run's before it, or one it failed to remove.
 bool HolderIsGone(const FolderLockHolder& holder, const FolderLockHolder& self) {
     if (IsForeignHolder(holder, self)) return false;
     if (holder.pid == self.pid) return true;
     if (::kill(pid_t(holder.pid), 0) != 0 && errno == ESRCH) return true;
     const unsigned long long started = ProcessStartTime(holder.pid);
-    return started != 0 && started != holder.started;
+    return started != 0 && holder.started != 0 && started != holder.started;
+}
+
+// Where a test keeps the byte-range locks per name (FolderLockTestHooks::locksPerName): the file
+// that stands for the locks of each open file of the lock's code, by its descriptor, and the name
+// and file it stands for.
+struct LocksOfName {
+    int fd = -1;
+    std::string path;
+};
+std::mutex g_locksOfNamesMutex;
+std::map<int, LocksOfName>& LocksOfNames() {
+    static std::map<int, LocksOfName> kept;
+    return kept;
+}
+
+// The file in the test's folder that stands for the byte-range locks of fd's file taken through the
+// name fd was opened by (the system's own record of that name, a removed name included) and of that
+// very file; empty where the test keeps no locks per name, or it cannot be told.
+std::string LocksOfNamePath(int fd) {
+    const char* folder = TestFolderLockHooks().locksPerName;
+    if (!folder) return std::string();
+    char opened[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), opened, sizeof opened - 1);
+    struct stat status {};
+    if (n <= 0 || ::fstat(fd, &status) != 0) return std::string();
+    std::string name(opened, std::size_t(n));
+    constexpr char kRemoved[] = " (deleted)";
+    if (name.size() > sizeof kRemoved - 1 && name.compare(name.size() - (sizeof kRemoved - 1), sizeof kRemoved - 1, kRemoved) == 0)
+        name.resize(name.size() - (sizeof kRemoved - 1));
+    return (fs::path(folder) / (fs::path(name).filename().string() + "." + std::to_string(status.st_ino))).string();
+}
+
+// Closes a descriptor of the lock's code, and what stands for its byte-range locks with it.
+void CloseLockFd(int fd) {
+    if (fd < 0) return;
+    {
+        std::lock_guard<std::mutex> guard(g_locksOfNamesMutex);
+        const auto kept = LocksOfNames().find(fd);
+        if (kept != LocksOfNames().end()) {
+            ::close(kept->second.fd);
+            LocksOfNames().erase(kept);
+        }
+    }
+    ::close(fd);
 }
 
 // A file descriptor closed with the last copy that keeps it.
 using SharedFd = std::shared_ptr<int>;
 SharedFd KeepFd(int fd) {
     return SharedFd(new int(fd), [](int* kept) {
-        if (*kept >= 0) ::close(*kept);
+        CloseLockFd(*kept);
         delete kept;
     });
 }
@@ -285,6 +334,18 @@ int LockBytes(int fd, short type) {
     range.l_whence = SEEK_SET;
     range.l_start = 0;
     range.l_len = 0;
+    if (const std::string locks = LocksOfNamePath(fd); !locks.empty()) {
+        // A test's locks kept per name: taken on the file that stands for the name's, kept open with fd.
+        std::lock_guard<std::mutex> guard(g_locksOfNamesMutex);
+        LocksOfName& kept = LocksOfNames()[fd];
+        if (kept.path != locks) {
+            if (kept.fd >= 0) ::close(kept.fd);
+            kept.fd = ::open(locks.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            kept.path = locks;
+        }
+        if (kept.fd < 0) return EIO;
+        return ::fcntl(kept.fd, F_OFD_SETLK, &range) == 0 ? 0 : errno;
+    }
     return ::fcntl(fd, F_OFD_SETLK, &range) == 0 ? 0 : errno;
 }
 
@@ -297,6 +358,23 @@ int QueryLockOfOthers(int fd, short& type) {
     range.l_whence = SEEK_SET;
     range.l_start = 0;
     range.l_len = 0;
+    if (const std::string locks = LocksOfNamePath(fd); !locks.empty()) {
+        // A test's locks kept per name: asked of the file that stands for the name's (with fd's own
+        // locks, which are not another's, where fd took any).
+        std::lock_guard<std::mutex> guard(g_locksOfNamesMutex);
+        const auto kept = LocksOfNames().find(fd);
+        const bool own = kept != LocksOfNames().end() && kept->second.path == locks && kept->second.fd >= 0;
+        const int asked = own ? kept->second.fd : ::open(locks.c_str(), O_RDONLY | O_CLOEXEC);
+        if (asked < 0) {
+            type = F_UNLCK;
+            return 0;
+        }
+        const int answer = ::fcntl(asked, F_OFD_GETLK, &range) == 0 ? 0 : errno;
+        if (!own) ::close(asked);
+        if (answer != 0) return answer;
+        type = range.l_type;
+        return 0;
+    }
     if (::fcntl(fd, F_OFD_GETLK, &range) != 0) return errno;
     type = range.l_type;
     return 0;
@@ -335,7 +413,7 @@ bool NameHoldsText(const fs::path& path, const std::string& text) {
     if (fd < 0) return false;
     struct stat status {};
     const bool holds = OpenStatus(fd, status) == 0 && S_ISREG(status.st_mode) && ReadLockBytes(fd) == text;
-    ::close(fd);
+    CloseLockFd(fd);
     return holds;
 }
 
@@ -438,7 +516,9 @@ enum class Verdict {
 // a file server when the computer is gone), and a file not yet whole is its maker's while the maker
 // holds it so. A remover's read lock (F_RDLCK) is no holder's: its removal is left to the marks.
 // Where the file system keeps no byte-range locks, a lock is judged as another computer's: only a
-// holder of this computer whose process is gone is gone.
+// holder of this computer whose process is gone is gone. A holder of this computer whose process
+// runs holds the folder whatever the byte-range lock seen through the lock's name says: a mount that
+// keeps byte-range locks per name (FUSE) does not show the lock its holder took before the link.
 Verdict Judge(const FoundLock& found) {
     if (found.kind != LockEntryKind::kFile) return Verdict::kForeign;
     // Another user's lock, made where this program may not read it: another program's live lock.
@@ -453,19 +533,32 @@ Verdict Judge(const FoundLock& found) {
     const bool heldByOther = found.lockOfOthers == F_WRLCK;
     if (!found.whole) return heldByOther ? Verdict::kBeingWritten : Verdict::kGone;
     if (heldByOther) return Verdict::kLive;
-    if (found.byteLocked) return IsForeignHolder(found.holder, self) ? Verdict::kForeign : Verdict::kGone;
     if (HolderIsGone(found.holder, self)) return Verdict::kGone;
     return IsForeignHolder(found.holder, self) ? Verdict::kForeign : Verdict::kLive;
 }
 
-// PID.BOOT.TOKEN.SEQ of the name of a file this process makes beside the lock: never the name of
+// A host name as the name of a file beside the lock gives it: letters, digits, '-', '_' and '.' as
+// they are, every other byte '_', at most 64 bytes.
+std::string HostInFileName(const std::string& host) {
+    std::string name = host.substr(0, 64);
+    for (char& c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool kept = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                          c == '-' || c == '_' || c == '.';
+        if (!kept) c = '_';
+    }
+    return name;
+}
+
+// PID.BOOT.TOKEN.SEQ.HOST of the name of a file this process makes beside the lock: never the name of
 // another file this process made, so that a program removing one left by a stalled maker never
 // removes another in its place.
 std::string MadeFileTail() {
     static std::atomic<unsigned long> sequence{0};
     const FolderLockHolder& self = Self();
+    const std::string host = HostInFileName(self.host);
     return std::to_string(::getpid()) + "." + self.boot.substr(0, 8) + "." + self.token.substr(0, 8) + "." +
-           std::to_string(++sequence);
+           std::to_string(++sequence) + (host.empty() ? "" : "." + host);
 }
 
 // The text of a lock file (or removal mark) this process makes now: this process as its locks name
@@ -477,25 +570,78 @@ std::string MadeLockText(bool byteLocked) {
     return LockTextOf(self, byteLocked) + "serial," + std::to_string(++serial) + "\r\n";
 }
 
-// The words of an error of the lock's own files.
-std::string ErrorText(int error) { return std::strerror(error); }
+// The words of an error of the lock's own files, said inside a sentence of a box.
+std::string ErrorText(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return "アクセスが許可されていません";
+    case EAGAIN: return "ファイルが使用中です";
+    case EIO: return "読み書きのエラーが起きました";
+    case ENOSPC: return "ディスクに空きがありません";
+    case EDQUOT: return "ディスクの使用量の上限を超えています";
+    case EROFS: return "読み取り専用のファイルシステムです";
+    case ENOENT: return "ファイルまたはフォルダーがありません";
+    case ENOTDIR: return "フォルダーではありません";
+    case ENAMETOOLONG: return "ファイル名が長すぎます";
+    case ELOOP: return "シンボリックリンクをたどれません";
+    case EMLINK: return "リンクの数が上限を超えています";
+    case ESTALE: return "共有フォルダーのファイルが見えなくなりました";
+    case ETIMEDOUT: return "応答がありません（時間切れ）";
+    case ENOLCK: return "ファイルのロックを扱えません";
+    case EBUSY: return "使用中です";
+    case EEXIST: return "同じ名前のファイルがあります";
+    case EINVAL:
+    case EILSEQ: return "ファイルシステムがこの名前を扱えません";
+    case ENOMEM: return "メモリーが足りません";
+    case ENXIO:
+    case ENODEV: return "装置がありません";
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNRESET:
+    case ECONNABORTED: return "ネットワークにつながりません";
+    default: return "システムのエラー（番号 " + std::to_string(error) + "）";
+    }
+}
 
-// The maker a file made beside the lock names by its name's tail (PID.BOOT....): true when it is this
-// computer's and its process no longer runs. For a file of a folder whose file system keeps no
-// byte-range locks, whose text does not name its maker.
-bool TailNamesGoneMaker(const std::string& name, const std::string& tail) {
+// The maker of a file made beside the lock, as the file's name names it after tail
+// (PID.BOOT.TOKEN.SEQ.HOST; an older version's names end at SEQ).
+struct NamedMaker {
+    FolderLockHolder holder;    // its process, its host where the name gives one (or it is this computer's)
+    bool thisComputer = false;  // the first part of this boot's id, and this host's name where one is given
+};
+NamedMaker MakerNamedBy(const std::string& name, const std::string& tail) {
+    NamedMaker maker;
+    if (name.size() <= tail.size() || name.compare(0, tail.size(), tail) != 0) return maker;
+    // PID, BOOT, TOKEN and SEQ, each ended by a dot but the last; what follows SEQ's dot is HOST.
     const std::string rest = name.substr(tail.size());
-    const std::size_t dot = rest.find('.');
-    if (dot == std::string::npos) return false;
-    const std::string pid = rest.substr(0, dot), boot = rest.substr(dot + 1, 8);
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (parts.size() < 4 && at != std::string::npos) {
+        const std::size_t dot = rest.find('.', at);
+        parts.push_back(rest.substr(at, dot == std::string::npos ? std::string::npos : dot - at));
+        at = dot == std::string::npos ? dot : dot + 1;
+    }
+    if (parts.size() < 2 || parts[0].empty() || parts[0].size() > 9 || parts[0].find_first_not_of("0123456789") != std::string::npos)
+        return maker;
     const FolderLockHolder& self = Self();
-    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || boot.empty() ||
-        self.boot.compare(0, 8, boot) != 0)
-        return false;
-    FolderLockHolder maker = self;
-    maker.pid = std::strtol(pid.c_str(), nullptr, 10);
-    maker.started = 0;
-    return HolderIsGone(maker, self);
+    const std::string boot = parts[1].substr(0, 8), host = at != std::string::npos ? rest.substr(at) : std::string();
+    const bool thisBoot = !boot.empty() && self.boot.size() >= boot.size() && self.boot.compare(0, boot.size(), boot) == 0;
+    maker.thisComputer = thisBoot && (host.empty() || host == HostInFileName(self.host));
+    maker.holder.pid = std::strtol(parts[0].c_str(), nullptr, 10);
+    maker.holder.host = !host.empty() ? host : thisBoot ? self.host : std::string();
+    maker.holder.boot = maker.thisComputer ? self.boot : boot;
+    maker.holder.space = maker.thisComputer ? self.space : std::string();
+    return maker;
+}
+
+// The maker a file made beside the lock names by its name's tail: true when it is this computer's
+// and its process no longer runs. For a file of a folder whose file system keeps no byte-range locks,
+// whose text does not name its maker.
+bool TailNamesGoneMaker(const std::string& name, const std::string& tail) {
+    const NamedMaker maker = MakerNamedBy(name, tail);
+    return maker.thisComputer && maker.holder.pid > 0 && HolderIsGone(maker.holder, Self());
 }
 
 // Removes path when it is a file that its maker no longer holds: this program takes the file's
@@ -523,7 +669,7 @@ bool RemoveUnheldFile(const fs::path& path, const std::string& tail) {
         removed = ::unlink(path.c_str()) == 0;
         AfterOwnChange(path);
     }
-    ::close(fd);
+    CloseLockFd(fd);
     return removed;
 }
 
@@ -547,13 +693,14 @@ int MakeRemovalMark(const fs::path& path, const std::string& key, fs::path& mark
     const int fd = ::open(mark.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     AfterOwnChange(mark);
     if (fd < 0) return -1;
+    HoldPoint("marking");
     static_cast<void>(::fchmod(fd, 0644));
     const int locked = LockBytes(fd, F_WRLCK);
     const std::string text = MadeLockText(locked == 0);
     // Taken from this program between its creation and its lock: another removes it.
     if ((locked != 0 && !IsNoByteLockError(locked)) || ::pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()) ||
         !NameHoldsText(mark, text)) {
-        ::close(fd);
+        CloseLockFd(fd);
         return -1;
     }
     return fd;
@@ -570,18 +717,24 @@ bool AnotherRemoves(const fs::path& path, const std::string& key, const fs::path
         const int fd = ::open((folder / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT) continue;
-            remover = FolderLockHolder{};
+            remover = MakerNamedBy(name, prefix).holder;
+            remover.file = name;
             return true;
         }
         const short lock = LockOfOthers(fd);
         FolderLockHolder maker;
         bool byteLocked = false;
         const bool named = ParseFolderLockText(ReadLockBytes(fd), maker, byteLocked);
-        ::close(fd);
+        CloseLockFd(fd);
         bool held = lock == F_WRLCK;
-        if (lock == kLockUnknown) held = !named || IsForeignHolder(maker, Self()) || !HolderIsGone(maker, Self());
+        // Where no byte-range lock can be seen, a mark is judged as a lock is: by the process its text
+        // names, or else its name (a remover killed before it wrote it); only this computer's can be
+        // told gone.
+        if (lock == kLockUnknown)
+            held = named ? IsForeignHolder(maker, Self()) || !HolderIsGone(maker, Self()) : !TailNamesGoneMaker(name, prefix);
         if (held) {
-            remover = named ? maker : FolderLockHolder{};
+            remover = named ? maker : MakerNamedBy(name, prefix).holder;
+            remover.file = name;
             return true;
         }
     }
@@ -638,7 +791,7 @@ Removal RemoveFoundEntry(const fs::path& path, const FoundLock& found, const std
     BeforeOwnChange(mark);
     ::unlink(mark.c_str());
     AfterOwnChange(mark);
-    ::close(markFd);
+    CloseLockFd(markFd);
     SyncFolder(path.parent_path());
     return removal;
 }
@@ -666,6 +819,21 @@ bool WriteAll(int fd, const std::string& text, int& error) {
 // MakeLockFile's and LockMadeFile's answer where the file system keeps no byte-range locks: the lock
 // is made without one.
 constexpr int kNoByteLocks = -2;
+// MakeLockFile's answer where the byte-range lock of the file made is not seen through the lock's
+// name: made again, saying none.
+constexpr int kByteLockNotSeen = -3;
+
+// True when the file under the lock's name is seen held under a byte-range lock through that name:
+// the lock this program took on it through the name it made it under, where the file system shows
+// one file's locks through every name of it.
+bool ByteLockSeenThroughName(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    short type = F_UNLCK;
+    const bool seen = QueryLockOfOthers(fd, type) == 0 && type == F_WRLCK;
+    CloseLockFd(fd);
+    return seen;
+}
 
 // Takes the byte-range lock of the file just made as fd: 0 when taken; kLostMade when another
 // program holds a lock on it (one that removes what a stalled maker left, and removes it);
@@ -695,7 +863,7 @@ void RemoveEmptyUnheldLock(const fs::path& path) {
         ::unlink(path.c_str());
         AfterOwnChange(path);
     }
-    ::close(fd);
+    CloseLockFd(fd);
 }
 
 // Makes the lock file, kept open as made.fd under its byte-range lock where the file system keeps
@@ -703,9 +871,11 @@ void RemoveEmptyUnheldLock(const fs::path& path) {
 // that it is held from the first moment it stands there), which fails where a lock stands. Whether
 // the lock's name then names it is told by its text (the run's token and the file's serial), never
 // by a number the file system gives. 0 made; EEXIST when a lock stands; kLostMade when the file was
-// taken from this program as it made it; another errno when the lock cannot be made there (which
-// refuses). The file made under its own name never outlives the attempt.
-int MakeLockFile(const fs::path& path, Hold& made) {
+// taken from this program as it made it; kByteLockNotSeen when its byte-range lock was not seen
+// through the lock's name (the lock let go again: made again with byteLockSeen false, its text then
+// saying no byte-range lock); another errno when the lock cannot be made there (which refuses). The
+// file made under its own name never outlives the attempt.
+int MakeLockFile(const fs::path& path, Hold& made, bool byteLockSeen) {
     const fs::path folder = path.parent_path();
     int failed = 0;
     if (!TestFileFaults().withoutHardLinks) {
@@ -713,52 +883,71 @@ int MakeLockFile(const fs::path& path, Hold& made) {
         named += kNewTail + MadeFileTail();
         if (const int fault = TestFault("create")) return fault;
         BeforeOwnChange(named);
-        const int fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int fd = -1;
+        if (const int refused = TestFault("name")) errno = refused;
+        else fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         const int error = errno;
         // The file made is this program's own change before any other is made beside it.
         AfterOwnChange(named);
-        if (fd < 0) return error;
-        // The name is this program's alone: whatever stands under it is the file this program made
-        // (or nothing, where a program removing what a stalled maker left removed it).
-        const auto unlinkNamed = [&] {
-            BeforeOwnChange(named);
-            ::unlink(named.c_str());
-            AfterOwnChange(named);
-        };
-        HoldPoint("creating");
-        const int locked = LockMadeFile(fd);
-        if (locked != 0 && locked != kNoByteLocks) {
+        // A file system that cannot make the file's long name (a FUSE FAT mount says it is missing,
+        // its folder standing) makes the lock under the lock's own name at once, as one without hard
+        // links does.
+        struct stat standing {};
+        if (fd < 0 && error != ENAMETOOLONG && (error != ENOENT || ::stat(folder.c_str(), &standing) != 0)) return error;
+        if (fd >= 0) {
+            // The name is this program's alone: whatever stands under it is the file this program made
+            // (or nothing, where a program removing what a stalled maker left removed it).
+            const auto unlinkNamed = [&] {
+                BeforeOwnChange(named);
+                ::unlink(named.c_str());
+                AfterOwnChange(named);
+            };
+            HoldPoint("creating");
+            const int locked = LockMadeFile(fd);
+            if (locked != 0 && locked != kNoByteLocks) {
+                unlinkNamed();
+                CloseLockFd(fd);
+                return locked;
+            }
+            const bool saysByteLock = locked == 0 && byteLockSeen;
+            const std::string text = MadeLockText(saysByteLock);
+            HoldPoint("writing");
+            if (!WriteAll(fd, text, failed)) {
+                unlinkNamed();
+                CloseLockFd(fd);
+                return failed;
+            }
+            HoldPoint("linking");
+            int linked = TestFault("link");
+            if (linked == 0) {
+                BeforeOwnChange(path);
+                linked = ::link(named.c_str(), path.c_str()) == 0 ? 0 : errno;
+                // A share may lose the answer of a link that was made.
+                if (linked != 0 && linked != EEXIST && NameHoldsText(path, text)) linked = 0;
+                AfterOwnChange(path);
+            }
+            if (linked == 0 && !NameHoldsText(path, text)) linked = kLostMade;
+            // Where the file's byte-range lock, taken through its own name, is not seen through the
+            // lock's name (a mount that keeps them per name), no program sees it held: the lock is made
+            // again, saying none, as on a file system without them.
+            if (linked == 0 && saysByteLock && !ByteLockSeenThroughName(path)) {
+                BeforeOwnChange(path);
+                ::unlink(path.c_str());
+                AfterOwnChange(path);
+                linked = kByteLockNotSeen;
+            }
             unlinkNamed();
-            ::close(fd);
-            return locked;
+            if (linked == 0) {
+                made.fd = fd;
+                made.text = text;
+                made.byteLocked = saysByteLock;
+                SyncFolder(folder);
+                return 0;
+            }
+            CloseLockFd(fd);
+            if (linked == kByteLockNotSeen) return linked;
+            if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS && linked != EMLINK) return linked;
         }
-        const std::string text = MadeLockText(locked == 0);
-        HoldPoint("writing");
-        if (!WriteAll(fd, text, failed)) {
-            unlinkNamed();
-            ::close(fd);
-            return failed;
-        }
-        HoldPoint("linking");
-        int linked = TestFault("link");
-        if (linked == 0) {
-            BeforeOwnChange(path);
-            linked = ::link(named.c_str(), path.c_str()) == 0 ? 0 : errno;
-            // A share may lose the answer of a link that was made.
-            if (linked != 0 && linked != EEXIST && NameHoldsText(path, text)) linked = 0;
-            AfterOwnChange(path);
-        }
-        if (linked == 0 && !NameHoldsText(path, text)) linked = kLostMade;
-        unlinkNamed();
-        if (linked == 0) {
-            made.fd = fd;
-            made.text = text;
-            made.byteLocked = locked == 0;
-            SyncFolder(folder);
-            return 0;
-        }
-        ::close(fd);
-        if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS && linked != EMLINK) return linked;
     }
     // No hard links on this file system: the lock's name is created exclusively, locked and written
     // at once. Until its byte-range lock is taken, a program that finds it empty may remove it: this
@@ -776,7 +965,7 @@ int MakeLockFile(const fs::path& path, Hold& made) {
         // to remove. Refused by the file system, it is removed while it is still an empty file that no
         // maker holds, as any program removes such a file: the refusal leaves nothing behind.
         if (locked != kLostMade) RemoveEmptyUnheldLock(path);
-        ::close(fd);
+        CloseLockFd(fd);
         return locked;
     }
     const std::string text = MadeLockText(locked == 0);
@@ -784,11 +973,11 @@ int MakeLockFile(const fs::path& path, Hold& made) {
     if (!WriteAll(fd, text, failed)) {
         // What was written, if anything, is no holder's: the next program that finds it unheld
         // removes it. Removed by this one, it might be another's made since.
-        ::close(fd);
+        CloseLockFd(fd);
         return failed;
     }
     if (!NameHoldsText(path, text)) {
-        ::close(fd);
+        CloseLockFd(fd);
         return kLostMade;
     }
     made.fd = fd;
@@ -821,7 +1010,7 @@ void ReleaseLockFile(const fs::path& path, const Hold& mine) {
         AfterOwnChange(path);
         SyncFolder(path.parent_path());
     }
-    ::close(mine.fd);
+    CloseLockFd(mine.fd);
 }
 
 fs::path NormalFolder(const fs::path& folder) {
@@ -846,6 +1035,13 @@ std::string HoldKey(const fs::path& folder) {
 std::set<std::string>& ToldWithoutByteLocks() {
     static std::set<std::string> told;
     return told;
+}
+
+// The folders (by their holds' keys) whose lock, taken through the name of the file made, was not
+// seen through the lock's name: their locks are made saying no byte-range lock from then on.
+std::set<std::string>& ByteLocksUnseenThroughName() {
+    static std::set<std::string> unseen;
+    return unseen;
 }
 
 // Tells the user, with the folder free, that the data folder's file system keeps no byte-range
@@ -905,15 +1101,25 @@ bool FolderLock::Take(bool takeOverFound) {
     FoundLock last;
     FolderLockHolder remover;
     bool anotherRemoves = false;
+    // The lock's own file said missing as it was made, the folder standing: where that lasts (a FUSE
+    // mount that cannot make the lock's long name), the error is named, not a program at work.
+    int madeMissing = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         Hold made;
-        const int result = MakeLockFile(path_, made);
+        const int result = MakeLockFile(path_, made, ByteLocksUnseenThroughName().count(key) == 0);
         if (result == kLostMade) continue;
+        if (result == kByteLockNotSeen) {
+            ByteLocksUnseenThroughName().insert(key);
+            continue;
+        }
         if (result == ENOENT || result == ENOTDIR) {
             struct stat folder {};
             // The file this program was making was removed meanwhile (the leftovers of another's
             // start): made again.
-            if (::stat(path_.parent_path().c_str(), &folder) == 0) continue;
+            if (::stat(path_.parent_path().c_str(), &folder) == 0) {
+                madeMissing = result;
+                continue;
+            }
             // No folder: nothing the lock guards can be written there either, and the operation
             // reports its own failure.
             held_ = true;
@@ -924,6 +1130,7 @@ bool FolderLock::Take(bool takeOverFound) {
             if (!made.byteLocked) toldNoByteLocks_ = ToldWithoutByteLocks().insert(key).second || toldNoByteLocks_;
             made.count = 1;
             made.serial = ++g_lastHoldSerial;
+            made.file = path_;
             Holds()[key] = made;
             key_ = key;
             held_ = true;
@@ -996,6 +1203,11 @@ bool FolderLock::Take(bool takeOverFound) {
         takeOverFound = false;
     }
     foreign_ = false;
+    if (!anotherRemoves && last.kind == LockEntryKind::kNone && madeMissing != 0) {
+        holder_ = FolderLockHolder{};
+        holder_.error = ErrorText(madeMissing);
+        return false;
+    }
     if (anotherRemoves) {
         // The program that removes the lock found works on the folder now; the holder it removes is gone.
         holder_ = remover;
@@ -1132,8 +1344,64 @@ bool HoldFolderLockForWrite(const fs::path& path, std::shared_ptr<void>& hold) {
         NoteFolderLockRefusal(lock->Holder());
         return false;
     }
+    // A hold joined that was found no longer this program's writes nothing more.
+    if (lock->Lost()) {
+        NoteFolderLockRefusal(FolderLockHolder{});
+        return false;
+    }
     hold = std::move(lock);
     return true;
+}
+
+bool FolderLock::Lost() const {
+    if (key_.empty()) return false;
+    std::lock_guard<std::mutex> guard(g_holdsMutex);
+    const auto hold = Holds().find(key_);
+    return hold != Holds().end() && hold->second.lost;
+}
+
+bool FolderLockStillOwn(const fs::path& path) {
+    if (WritingSwitchedOff() || !AnyFolderLockHeldByThisProcess()) return true;
+    // The folder last asked for is not resolved again while the hold found for it lasts: a save
+    // commits file after file of one folder.
+    static std::string lastFolder, lastKey;
+    static std::uint64_t lastSerial = 0;
+    const fs::path folder = path.parent_path();
+    std::string key;
+    {
+        std::lock_guard<std::mutex> guard(g_holdsMutex);
+        const auto hold = Holds().find(lastKey);
+        if (lastSerial != 0 && folder.native() == lastFolder && hold != Holds().end() && hold->second.count > 0 &&
+            hold->second.serial == lastSerial)
+            key = lastKey;
+    }
+    if (key.empty()) key = HoldKey(NormalFolder(FolderLockFolderOf(folder)));
+    fs::path file;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> guard(g_holdsMutex);
+        const auto hold = Holds().find(key);
+        if (hold == Holds().end() || hold->second.count <= 0 || hold->second.fd < 0) return true;
+        lastFolder = folder.native();
+        lastKey = key;
+        lastSerial = hold->second.serial;
+        if (hold->second.lost) return false;
+        file = hold->second.file;
+        text = hold->second.text;
+    }
+    if (NameHoldsText(file, text)) return true;
+    {
+        std::lock_guard<std::mutex> guard(g_holdsMutex);
+        const auto hold = Holds().find(key);
+        if (hold != Holds().end()) hold->second.lost = true;
+    }
+    // Who holds the folder now, where a lock names a program: said with the refusal.
+    const FoundLock now = LookAt(file);
+    const FolderLockHolder holder = now.kind == LockEntryKind::kNone ? FolderLockHolder{} : HolderOf(now);
+    WhenFolderLockGoes([holder] {
+        ShowMessage(FolderLockLostText(holder), "時間割作成システム", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    });
+    return false;
 }
 
 void NoteFolderLockRefusal(const FolderLockHolder& holder) {
@@ -1156,12 +1424,11 @@ std::string FolderBusyAdvice(const FolderLockHolder& holder) {
 }
 }  // namespace
 
-std::string FolderBusyText(const FolderLockHolder& holder) {
-    if (!holder.error.empty()) return "データフォルダーのロックを取れませんでした（" + holder.error + "）。";
-    // What stands under the lock's name is said as what it is: no program is named by it.
-    if (!holder.entry.empty())
-        return "データフォルダーのロックの名前 " + std::string(kFolderLockFileName) + " に、\nロックのファイルではなく" + holder.entry +
-               "があります。";
+namespace {
+// Who the holder is and since when, for the words of a box: its computer and process, the holder's
+// clock's time (or the lock file's) on a line of its own, and the file that names it where that is
+// not the lock (a removal mark). Empty when it names none of them.
+std::string HolderWhere(const FolderLockHolder& holder) {
     std::string where;
     if (!holder.host.empty()) where = "コンピューター " + holder.host + "、プロセス " + std::to_string(holder.pid);
     // The time goes on a line of its own after the holder: a box breaks no line of its own. It is
@@ -1174,10 +1441,38 @@ std::string FolderBusyText(const FolderLockHolder& holder) {
         else when = holder.since + " から";
         where += (where.empty() ? "" : "、\n") + when;
     }
+    if (!holder.file.empty()) {
+        // A removal mark's name is longer than a box's line: broken after its key, where its maker's
+        // process, boot, run and host begin.
+        std::string file = holder.file;
+        const std::string gone = std::string(kFolderLockFileName) + kGoneTail;
+        if (const std::size_t key = file.find('.', gone.size()); file.compare(0, gone.size(), gone) == 0 && key != std::string::npos)
+            file.insert(key + 1, "\n");
+        where += (where.empty() ? "" : "、\n") + std::string("ファイル ") + file;
+    }
+    return where;
+}
+}  // namespace
+
+std::string FolderBusyText(const FolderLockHolder& holder) {
+    if (!holder.error.empty()) return "データフォルダーのロックを取れませんでした（" + holder.error + "）。";
+    // What stands under the lock's name is said as what it is: no program is named by it.
+    if (!holder.entry.empty())
+        return "データフォルダーのロックの名前 " + std::string(kFolderLockFileName) + " に、\nロックのファイルではなく" + holder.entry +
+               "があります。";
+    const std::string where = HolderWhere(holder);
     if (FolderLockLeftBeforeRestart(holder))
         return "このコンピューターを再起動する前のプログラムのロックが\nデータフォルダーに残っています。\n（" + where + "）";
     if (where.empty()) return "別のプログラムがデータフォルダーで作業中です。";
     return "別のプログラムがデータフォルダーで作業中です。\n（" + where + "）";
+}
+
+std::string FolderLockLostText(const FolderLockHolder& now) {
+    std::string text = std::string("作業の途中で、データフォルダーのロック ") + kFolderLockFileName +
+                       " が\nこのプログラムのものではなくなっていました。\n";
+    if (const std::string where = HolderWhere(now); !now.host.empty() && !where.empty())
+        text += "いまは次のプログラムのロックです。\n（" + where + "）\n";
+    return text + "ほかのプログラムの作業を上書きしないよう、\nそれ以降の書き込みは行っていません。";
 }
 
 std::string FolderWithoutByteLocksText() {
@@ -1226,26 +1521,38 @@ bool TellFolderBusy(FolderLock& lock, const char* caption) {
 }
 
 namespace {
-FolderLockHolder g_leftTo;
-bool g_leftToNoted = false;
-StateResetter leftToResetter([] { ClearFolderLockLeftToHolder(); });
+FolderLockHolder g_leftTo, g_toldAtStart;
+bool g_leftToNoted = false, g_toldAtStartNoted = false;
+StateResetter leftToResetter([] {
+    ClearFolderLockLeftToHolder();
+    ForgetFolderLockToldAtStart();
+});
+
+// The very lock: a lock made since by another program names another run, or another time.
+bool SameLock(const FolderLockHolder& a, const FolderLockHolder& b) {
+    return a.error.empty() && a.host == b.host && a.pid == b.pid && a.started == b.started && a.boot == b.boot &&
+           a.space == b.space && a.token == b.token && a.since == b.since;
+}
 // A fresh program's state has told nothing yet.
-StateResetter toldResetter([] { ToldWithoutByteLocks().clear(); });
+StateResetter toldResetter([] {
+    ToldWithoutByteLocks().clear();
+    ByteLocksUnseenThroughName().clear();
+});
 }  // namespace
 
 void NoteFolderLockLeftToHolder(const FolderLockHolder& holder) {
-    g_leftTo = holder;
-    g_leftToNoted = true;
+    g_leftTo = g_toldAtStart = holder;
+    g_leftToNoted = g_toldAtStartNoted = true;
 }
 void ClearFolderLockLeftToHolder() {
     g_leftTo = FolderLockHolder{};
     g_leftToNoted = false;
 }
-bool FolderLockLeftToHolder(const FolderLockHolder& holder) {
-    // The very lock: a lock made since by another program names another run, or another time.
-    return g_leftToNoted && holder.error.empty() && holder.host == g_leftTo.host && holder.pid == g_leftTo.pid &&
-           holder.started == g_leftTo.started && holder.boot == g_leftTo.boot && holder.space == g_leftTo.space &&
-           holder.token == g_leftTo.token && holder.since == g_leftTo.since;
+bool FolderLockLeftToHolder(const FolderLockHolder& holder) { return g_leftToNoted && SameLock(holder, g_leftTo); }
+bool FolderLockToldAtStart(const FolderLockHolder& holder) { return g_toldAtStartNoted && SameLock(holder, g_toldAtStart); }
+void ForgetFolderLockToldAtStart() {
+    g_toldAtStart = FolderLockHolder{};
+    g_toldAtStartNoted = false;
 }
 
 void SetFolderLockTakeOverOffered(bool offered) { g_takeOverOffered = offered; }

@@ -49,7 +49,21 @@
 // Where the folder's file system keeps no byte-range locks (NFSv3 without its lock daemon, 9P, some
 // FUSE mounts), the lock is made without one, and every lock found there is judged as another
 // computer's: never taken over by itself, offered to the user, a lock of this computer whose process
-// is gone taken back. The user is told so once a run (FolderWithoutByteLocksText).
+// is gone taken back. The user is told so once a run (FolderWithoutByteLocksText). A mount that keeps
+// byte-range locks per name (a FUSE mount that makes hard links) does not show, through the lock's
+// name, the lock its holder took on the file under its own name before the link: the holder, finding
+// its lock not seen through the lock's name, makes it again as on a file system without them; and a
+// lock of this computer whose process runs is held, whatever byte-range lock is seen on it. A removal
+// mark's name says its maker's process, boot and host (KLMLOCK0.LCK.gone.K.PID.BOOT.TOKEN.SEQ.HOST):
+// where no byte-range locks are kept, a mark whose maker was killed before it wrote its text is judged
+// by its name as a lock is by its text.
+//
+// A holder may find its lock gone: another program removed it (taken over on the user's word from a
+// computer that seemed off, deleted by hand) while the holder was stopped. Before each change of a
+// file of the folder (a file made, a rename, a removal, the commit of a set of files) the holder looks
+// whether the file under the lock's name is still the one it made; where not, the change is refused,
+// nothing more is made or committed under that hold, and the user is told once the folder is free
+// (FolderLockStillOwn of file_util.h).
 //
 // Holds nest within a process: an operation that settles first (a save finishing a save cut short),
 // and every file it writes, hold the lock once. Nothing is written while writing is switched off
@@ -79,6 +93,9 @@ struct FolderLockHolder {
     std::string error;                // why the lock could not be taken, where no holder refused it
     // What stands under the lock's name where it is no file ("フォルダー", "シンボリックリンク" ...).
     std::string entry;
+    // The file beside the lock that names the program at work where the lock does not: its removal
+    // mark (KLMLOCK0.LCK.gone.*), whose name says its computer and process where its text does not.
+    std::string file;
     // since is the lock file's time (a lock that names no time), not the holder's clock.
     bool sinceIsFileTime = false;
 };
@@ -112,6 +129,9 @@ public:
     // constructor takes it, and what the holder left settled (SetFolderSettling) unless the caller
     // settles it itself. True when held.
     bool TakeOver(bool settle = true);
+    // True when this process's hold was found no longer its own (FolderLockStillOwn): nothing more is
+    // committed under it, and joining it writes nothing.
+    bool Lost() const;
 
 private:
     bool Take(bool takeOverFound);
@@ -137,7 +157,8 @@ private:
 // "（コンピューター HOST、プロセス PID、\nHOST の時計で YYYY/MM/DD HH:MM から）"; a lock that names no
 // time gives the lock file's time as that. A lock this computer left before it was restarted is named
 // so; an entry under the lock's name that is no file (a folder, a link, a named pipe) is said as what
-// it is; a lock that could not be taken names the error.
+// it is; a lock that could not be taken names the error; a program found through its removal mark is
+// named with the mark's file.
 std::string FolderBusyText(const FolderLockHolder& holder);
 // True when holder is of this computer's host name before its last restart (another boot, the same
 // process-number space).
@@ -146,6 +167,10 @@ bool FolderLockLeftBeforeRestart(const FolderLockHolder& holder);
 std::string FolderLockTakeOverCondition(const FolderLockHolder& holder);
 // That the data folder's file system keeps no byte-range locks, and what follows for the user (UTF-8).
 std::string FolderWithoutByteLocksText();
+// That the lock this program held was no longer its own when it was about to commit a file (another
+// program removed it), so that nothing more was written; now: the program whose lock stands under the
+// lock's name now, if any (UTF-8).
+std::string FolderLockLostText(const FolderLockHolder& now);
 // FolderBusyText with what follows for an operation that is refused, in a box with caption.
 void TellFolderBusy(const FolderLockHolder& holder, const char* caption);
 // The same for a lock not held, in one box. Where the lock may be taken over and the program offers
@@ -165,6 +190,12 @@ void NoteFolderLockLeftToHolder(const FolderLockHolder& holder);
 void ClearFolderLockLeftToHolder();
 // True when holder is the one the user left the lock to (NoteFolderLockLeftToHolder).
 bool FolderLockLeftToHolder(const FolderLockHolder& holder);
+// True when holder is the one the start last told the user of (NoteFolderLockLeftToHolder), also
+// after the start's end: a close with nothing to write that this very lock refuses says nothing, the
+// start having said that the folder is held. Forgotten by ForgetFolderLockToldAtStart (a start's
+// beginning).
+bool FolderLockToldAtStart(const FolderLockHolder& holder);
+void ForgetFolderLockToldAtStart();
 // What settles a data folder once its lock was taken over from a program that is gone (the start's
 // settling of cut-short operations); none by default.
 void SetFolderSettling(void (*settle)(const fs::path& dataFolder));
@@ -205,11 +236,13 @@ std::string FolderLockText(const FolderLockHolder& holder);
 // lock can be held ("creating", once the file of a lock being made is created, before its
 // byte-range lock; "writing", once it is locked, before it is written; "linking", once it is written
 // and synced, before the hard link gives it the lock's name; "found", before a lock found
-// gone or to be taken over is touched; "marked", once the removal mark is made and held;
+// gone or to be taken over is touched; "marking", once the removal mark is made, before its
+// byte-range lock and its text; "marked", once the removal mark is made and held;
 // "releasing", before a holder removes its lock), so that a test lets other programs act there.
 // identity stands for this process as the system names it (another computer of the same host name,
 // another container). failAt names a step of making the lock that fails with failError: "create",
-// "lock", "write", "link", or "read" (opening a lock found).
+// "name" (creating the file under its own long name before the link), "lock", "write", "link", or
+// "read" (opening a lock found).
 struct FolderLockTestHooks {
     void (*holdPoint)(const char* point) = nullptr;
     const FolderLockHolder* identity = nullptr;
@@ -224,5 +257,11 @@ struct FolderLockTestHooks {
     // Where not 0, every byte-range lock taken or asked about on the lock's files answers this error:
     // ENOLCK as a file system without them, EACCES as one that refuses them.
     int byteLockError = 0;
+    // Where set, a folder that the programs of a test share, in which the byte-range locks of the
+    // lock's files are kept per name each file was opened through, as a FUSE mount that makes hard
+    // links keeps them (a node of its own for every name): a lock taken through one name of a file is
+    // not seen through another, so that a holder's lock taken before the link is not seen through
+    // the lock's name.
+    const char* locksPerName = nullptr;
 };
 FolderLockTestHooks& TestFolderLockHooks();

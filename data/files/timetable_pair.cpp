@@ -279,6 +279,9 @@ bool RecoverSetSave(const fs::path& folder, const SetFiles& pair, const fs::path
 // mark of a save of a pair's .KLM alone that retires its .KL2 (retire), else empty.
 int CommitSet(const fs::path& folder, const SetFiles& pair, int files, bool keepBackups, const fs::path& mark,
               bool retire) {
+    // A holder whose lock another program removed commits nothing: a temporary file of its own gone
+    // (removed by the other's save) is no file saved with the bytes it holds.
+    if (!FolderLockStillOwn(pair[0].file)) return 2;
     const auto fail = [&] {
         static_cast<void>(UndoRetiringSave(pair, mark));
         return 2;

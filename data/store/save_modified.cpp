@@ -172,9 +172,11 @@ int SaveAllModifiedData() {
         FolderLock lock(folder);
         if (!lock.Held() && !AnyTableToWrite(rebuildElectives)) {
             // Nothing was to be written: nothing is lost, and there is nothing to do again once the
-            // other program is done (the program's close ends, as it would have).
-            ShowMessage(FolderBusyText(lock.Holder()) + "\n書き込む変更はなかったため、何も書き込んでいません。", kSaveCaption,
-                        MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+            // other program is done (the program's close ends, as it would have). The holder the
+            // start told the user of is not named again.
+            if (!FolderLockToldAtStart(lock.Holder()))
+                ShowMessage(FolderBusyText(lock.Holder()) + "\n書き込む変更はなかったため、何も書き込んでいません。", kSaveCaption,
+                            MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
             g_flags.g_curScreen = -1;
             return 0;
         }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 
 #include "app/startup_steps.h"
 #include "data/files/folder_lock.h"
+#include "data/files/replace_file.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
 #include "data/periods/periods.h"
@@ -320,6 +323,51 @@ TEST(FolderLockStart, TheWindowsStartSaysAnotherProgramWorksAndGoesOn) {
     EXPECT_FALSE(fs::exists(started.folder() / "period_edit.tmp"));
     messages.Answer(IDYES);  // 終了してよろしいですか。
     EXPECT_TRUE(started.frame().close());
+}
+
+// The window's start on either demo school while another program of this computer holds the folder
+// (at work on a save): the start says so in one box, with what it leaves until the holder is done
+// (the settling, the default print templates, the period list), and goes on; 終了 with nothing to
+// write does not say it again. Nothing of the folder is written by the window.
+TEST(FolderLockStart, AStartAgainstALiveHolderSaysItOnceAndNotAgainAtTheClose) {
+    for (const fs::path& demo : {DemoFolder(), SeniorDemoFolder()}) {
+        SCOPED_TRACE(demo.filename().string());
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        std::unique_ptr<HeldChild> holder;
+        StartedApp started(
+            [&](const fs::path& folder) {
+                g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+                holder = std::make_unique<HeldChild>(
+                    [folder] {
+                        const FolderLock lock(folder);
+                        return lock.Held() && WriteWholeFile(folder / "notes.txt", folder / "notes.$$$", "the holder's");
+                    },
+                    1);
+                ASSERT_TRUE(holder->held());
+            },
+            demo);
+        ASSERT_EQ(started.started(), 1);
+        const FolderState whileHeld = ReadFolderState(started.folder());
+        messages.Answer(IDYES);  // 終了してよろしいですか。
+        EXPECT_TRUE(started.frame().close());
+        std::vector<std::string> busy;
+        for (const auto& box : messages.boxes())
+            if (box.text.find("別のプログラムがデータフォルダーで作業中です。") != std::string::npos) busy.push_back(box.text);
+        ASSERT_FALSE(busy.empty());
+        EXPECT_EQ(busy.front().rfind(BusyWords(holder->pid()), 0), 0u) << busy.front();
+        // What the start leaves for the holder is said in that box.
+        EXPECT_NE(busy.front().find("\n中断された処理の後始末をせずに起動します。\n印刷の既定のテンプレートは、\n次に起動したときに作ります。"),
+                  std::string::npos)
+            << busy.front();
+        EXPECT_EQ(busy.size(), 1u) << "said again:\n" << [&] {
+            std::string all;
+            for (const std::string& text : busy) all += text + "\n--\n";
+            return all;
+        }();
+        EXPECT_TRUE(ReadFolderState(started.folder()) == whileHeld) << "the window wrote beside the holder";
+        EXPECT_EQ(holder->Release(), 0);
+    }
 }
 
 // 終了 with nothing to write while another computer holds the data folder: the program ends, its box

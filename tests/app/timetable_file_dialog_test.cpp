@@ -347,6 +347,26 @@ TEST_F(TimetableFileDialogTest, AFailedSaveLeavesThePeriodWithItsTimetable) {
     EXPECT_EQ(PeriodTimetableName(0), "kept") << "the period never names a file that was not written";
 }
 
+// A save under a Japanese name on a file system that takes no name outside ASCII (a FAT stick or a
+// share whose character set holds no Japanese) says so, not that the file cannot be written; nothing
+// is written and the period keeps its timetable. A name in ASCII is saved there.
+TEST_F(TimetableFileDialogTest, ASaveUnderANameTheFileSystemCannotHoldSaysSo) {
+    ASSERT_EQ(RunOk(TFM_SAVE, "kept"), QDialog::Accepted);
+    TestFileFaults().onlyAsciiNames = true;
+    const FolderState before = ReadFolderState(folder);
+    const std::size_t boxesBefore = boxes.boxes().size();
+    EXPECT_NE(RunOk(TFM_SAVE, Sjis("二学期案"), {IDYES, IDOK}), QDialog::Accepted);
+    ASSERT_EQ(boxes.boxes().size(), boxesBefore + 2) << "more than the question and one box";
+    EXPECT_EQ(boxes.boxes().back().text, NameRefusedByFileSystemText("二学期案"));
+    EXPECT_NE(boxes.boxes().back().text.find("「二学期案」"), std::string::npos);
+    EXPECT_FALSE(boxes.Saw("ファイルが書き込めません。"));
+    EXPECT_TRUE(ReadFolderState(folder) == before);
+    EXPECT_EQ(PeriodTimetableName(0), "kept");
+    EXPECT_EQ(RunOk(TFM_SAVE, "NIGAKKI"), QDialog::Accepted);
+    EXPECT_EQ(PeriodTimetableName(0), "NIGAKKI");
+    TestFileFaults().Reset();
+}
+
 // A save is one hold of the data folder's lock from the pair to the period list that names it; where
 // another program holds the folder, one box names it and nothing is written.
 TEST_F(TimetableFileDialogTest, ASaveHoldsTheLockOnceUntilTheListIsWrittenAndARefusalIsOneBox) {

@@ -416,11 +416,14 @@ int RunCreateCommand(int argc, char** argv) {
 
     Stage(host, ("writing " + cli::ToTerminal(args.name)).c_str());
     g_texts.g_timetableName = args.name;
+    ClearNameRefusedByFileSystem();
     const int saved = SaveTimetableFiles(g_settings.g_timetableFolder, args.name);
     if (saved != TIMETABLE_SAVED) {
         const std::string shown = cli::ToTerminal(args.name);
         if (saved == TIMETABLE_CHANGED_ELSEWHERE)
             std::fprintf(stderr, "%s\n", ChangedFilesMessage(TimetableFilesChangedElsewhere()).c_str());
+        else if (!NameRefusedByFileSystem().empty())
+            std::fprintf(stderr, "kelmor-cli: %s\n", NameRefusedByFileSystemText(shown).c_str());
         else if (args.name == kWorkTimetableName) std::fprintf(stderr, "TEMP9999が書き込めませんでした。\n");
         else std::fprintf(stderr, "kelmor-cli: %s could not be written (%d)\n", shown.c_str(), saved);
         return kExitFailed;

@@ -57,6 +57,7 @@
 #include "data/files/read_files.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/file_util.h"
+#include "data/files/replace_file.h"
 #include "data/files/folder_lock.h"
 #include "data/files/replace_file.h"
 #include "data/files/settings_file.h"
@@ -1636,10 +1637,16 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
 // stand.
 class FirstBox {
 public:
-    explicit FirstBox(QWidget* owner = nullptr) : before_(Messages()) {
+    // yesFirst: the number of questions answered はい before the box pictured (a save's question).
+    explicit FirstBox(QWidget* owner = nullptr, int yesFirst = 0) : before_(Messages()), yesFirst_(yesFirst) {
         boxes_.SetOwner(owner);
         boxes_.onShown = [this](QMessageBox& box) {
             QTimer::singleShot(0, &box, [this, &box] {
+                if (yesFirst_ > 0 && box.button(QMessageBox::Yes)) {
+                    --yesFirst_;
+                    box.button(QMessageBox::Yes)->click();
+                    return;
+                }
                 if (image_.isNull()) image_ = Picture(box);
                 if (QAbstractButton* no = box.escapeButton()) no->click();
                 else box.done(0);
@@ -1671,6 +1678,7 @@ private:
     }
 
     IMessageService& before_;
+    int yesFirst_ = 0;
     QtMessageService boxes_;
     QPointer<QWidget> window_, dialog_;
     QImage image_;
@@ -1907,14 +1915,14 @@ QImage TeacherCellPasteShot(int column, const QString& text) {
 // pasted into the name (over it, or after 本番) and, when the edit took it, OK pressed. The main
 // window with the dialog and the first box over it, as the user sees them.
 QImage TimetableSaveBoxShot(const QString& text, bool over, int command = CMD_TIMETABLE_SAVE,
-                            const std::function<void(const fs::path&)>& prepare = HonbanSaved) {
+                            const std::function<void(const fs::path&)>& prepare = HonbanSaved, int yesFirst = 0) {
     StartedProgram program("demo-jhs", prepare);
     CMainFrame* frame = program.Frame();
     if (!frame) return {};
     frame->showNormal();
     frame->resize(1024, 720);
     QApplication::processEvents();
-    FirstBox box(frame);
+    FirstBox box(frame, yesFirst);
     ShotDialogs dialogs;
     dialogs.Act(CTimetableFileDlg::kDialogId, [&](QDialog& dialog) {
         box.DrawOver(*frame, dialog);
@@ -2096,6 +2104,62 @@ QImage FolderWithoutByteLocksShot() {
         StartedProgram program("demo-jhs");
     }
     TestFolderLockHooks() = FolderLockTestHooks{};
+    return box.Image();
+}
+
+// The one box of the start on a data folder that a running program of this computer holds (pid 1,
+// which always runs, under a host name of the picture's own): the start goes on without settling,
+// and leaves the default print templates for the next start.
+QImage FolderHeldAtStartShot() {
+    static FolderLockHolder self;
+    self = ThisProcessAsHolder();
+    self.host = "KYOMU-PC1";
+    TestFolderLockHooks().identity = &self;
+    FirstBox box;
+    {
+        StartedProgram program("demo-jhs", [](const fs::path& folder) {
+            FolderLockHolder running = self;
+            running.pid = 1;
+            running.started = 0;
+            running.token = "shot-run";
+            running.since = "2026/04/08 08:15";
+            WriteCopyFile(folder / kFolderLockFileName, FolderLockText(running));
+        });
+    }
+    TestFolderLockHooks() = FolderLockTestHooks{};
+    return box.Image();
+}
+
+// The box of a save whose lock another program took while it worked (its lock file replaced by a
+// program of another computer's): the commit refused, said once the folder is free.
+QImage FolderLockLostShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    const fs::path folder = g_settings.g_dataFolder;
+    FirstBox box(frame);
+    {
+        const FolderLock lock(folder);
+        WriteCopyFile(folder / kFolderLockFileName, FolderLockText(ShotLockHolder()));
+        static_cast<void>(WriteWholeFile(folder / "notes.txt", folder / "notes.$$$", "notes"));
+    }
+    std::error_code ec;
+    fs::remove(folder / kFolderLockFileName, ec);
+    fs::remove(folder / "notes.$$$", ec);
+    return box.Image();
+}
+
+// The box of an operation refused because a program of another computer removes a lock found gone
+// where the folder keeps no byte-range locks (its removal mark names it): the computer, the process
+// and the mark's file.
+QImage FolderHeldByARemoverShot() {
+    FirstBox box;
+    FolderLockHolder remover;
+    remover.host = "SHOKUIN-PC2";
+    remover.pid = 5120;
+    remover.since = "?";
+    remover.file = "KLMLOCK0.LCK.gone.3f9c2a7d51e04b68.5120.8bbe9a52.c969e97b.1.SHOKUIN-PC2";
+    TellFolderBusy(remover, "時間割作成システム");
     return box.Image();
 }
 
@@ -2989,6 +3053,14 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},
         {"timetable-save-overwrite-question", [] { return TimetableSaveBoxShot(QStringLiteral("本番"), true); }},
+        // 時間割保存 of 二学期案 where the data folder's file system takes no name outside ASCII (a FAT
+        // stick): its question answered はい, the box that follows.
+        {"timetable-save-name-the-file-system-cannot-hold", [] {
+             TestFileFaults().onlyAsciiNames = true;
+             const QImage image = TimetableSaveBoxShot(QStringLiteral("二学期案"), true, CMD_TIMETABLE_SAVE, HonbanSaved, 1);
+             TestFileFaults().onlyAsciiNames = false;
+             return image;
+         }},
         {"basic-data-save-changed-elsewhere", [] { return ChangedElsewhereBoxShot(); }},
         {"basic-data-save-over-question", [] { return SaveOverChangesQuestionShot(); }},
         {"settings-changed-elsewhere", SettingsChangedElsewhereBoxShot},
@@ -3003,6 +3075,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
         {"data-folder-lock-name-is-a-folder", LockNameIsAFolderShot},
         {"data-folder-without-byte-locks", FolderWithoutByteLocksShot},
+        {"data-folder-held-at-start", FolderHeldAtStartShot},
+        {"data-folder-lock-lost-before-a-commit", FolderLockLostShot},
+        {"data-folder-held-by-a-remover", FolderHeldByARemoverShot},
         {"quit-with-nothing-to-write-while-held", QuitWithNothingToWriteWhileHeldShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
         {"timetable-work-lines-not-placed", WorkLinesNotPlacedShot},

@@ -69,6 +69,18 @@ long EndedProcessNumber() {
     return long(child);
 }
 
+// The words in which a box names an error of the lock's own files, inside its sentence.
+std::string ErrorWords(int error) {
+    switch (error) {
+    case EIO: return "読み書きのエラーが起きました";
+    case EACCES: return "アクセスが許可されていません";
+    case ENOSPC: return "ディスクに空きがありません";
+    case EAGAIN: return "ファイルが使用中です";
+    case ENOENT: return "ファイルまたはフォルダーがありません";
+    default: return "?";
+    }
+}
+
 // The names of the folder's entries that taking or letting go of the lock may leave.
 std::vector<std::string> LockLeftovers(const fs::path& folder) {
     std::vector<std::string> left;
@@ -310,11 +322,11 @@ TEST_F(FolderLockTest, AnotherProcessIsKeptOutWhileTheFirstHoldsTheLock) {
     EXPECT_TRUE(after.Held());
 }
 
-// A lock is taken over by itself only when its holder is gone: one that kept it under a byte-range
-// lock and keeps it no longer, or an older version's lock of this computer (host, boot and
-// process-number space) with its process ended, its number now another process's (another start
-// time), or its number this process's own under another run. A lock held under its byte-range lock
-// is live, whoever it names. Another computer's lock that the system does not show held, one of the
+// A lock is taken over by itself only when its holder is gone: a lock of this computer (host, boot
+// and process-number space) with its process ended, its number now another process's (another start
+// time), or its number this process's own under another run, whether or not it says it kept a
+// byte-range lock; one whose process runs is live though no byte lock is seen on it. A lock held
+// under its byte-range lock is live, whoever it names. Another computer's lock that the system does not show held, one of the
 // same host name with another boot or in another container included, is left to the user's word
 // (MayBeTakenOver); so is a link or a folder under the lock's name. An empty lock is being written
 // while its maker holds it, and its maker's leftover when not. Every file is ten minutes old: age
@@ -338,7 +350,8 @@ TEST_F(FolderLockTest, OnlyALockWhoseHolderIsGoneIsTakenOver) {
         {"this process's number under another run", plant(FolderLockText(SelfWith(self.pid, self.started, "t3"))), true, false},
         {"an older version's lock of an ended process", plant(TestLockText(self.host, EndedProcessNumber(), 12345)), true, false},
         {"an older version's lock of a running process", plant(TestLockText(self.host, parent, ProcessStartOf(parent))), false, false},
-        {"a running process that holds no byte lock", plant(FolderLockText(SelfWith(parent, ProcessStartOf(parent), "t4"))), true, false},
+        // A mount that keeps byte-range locks per name does not show a holder's lock taken before the link.
+        {"a running process whose byte lock is not seen", plant(FolderLockText(SelfWith(parent, ProcessStartOf(parent), "t4"))), false, false},
         {"an ended process's lock held under a byte lock", plant(FolderLockText(SelfWith(EndedProcessNumber(), 1, "t5"))), false, false, true},
         {"another host's lock held under a byte lock", plant(TestLockText("shokuin-pc2", 4242, 7)), false, false, true},
         {"another host", plant(TestLockText(self.host + "-other", EndedProcessNumber(), 1)), false, true},
@@ -478,7 +491,8 @@ TEST_F(FolderLockTest, ALockMadeWhileAnotherFoundTheDeadOneIsNeverTakenAway) {
 
 // Three programs race for a dead lock (and, every other round, for a folder with none), each held a
 // random moment at every point of the lock's code: at no time do two of them hold it, and in every
-// round one does.
+// round one does. Also on a mount that keeps byte-range locks per name (a FUSE mount that makes hard
+// links), where a holder's lock is not seen through the lock's name.
 TEST_F(FolderLockTest, ThreeProgramsRacingForADeadLockHoldItOneAtATime) {
     struct Shared {
         std::atomic<int> inside, most, holds;
@@ -487,44 +501,52 @@ TEST_F(FolderLockTest, ThreeProgramsRacingForADeadLockHoldItOneAtATime) {
     ASSERT_NE(memory, MAP_FAILED);
     Shared* shared = new (memory) Shared{{0}, {0}, {0}};
     constexpr int kRounds = 24;
-    for (int round = 0; round < kRounds; ++round) {
-        if (round % 2 == 0) WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
-        int start[2];
-        ASSERT_EQ(pipe(start), 0);
-        pid_t racers[3];
-        for (pid_t& racer : racers) {
-            racer = fork();
-            if (racer == 0) {
-                close(start[1]);
-                std::srand(unsigned(getpid()));
-                TestFolderLockHooks().holdPoint = [](const char*) { usleep(useconds_t(std::rand() % 400)); };
-                char c;
-                static_cast<void>(read(start[0], &c, 1));
-                {
-                    const FolderLock lock(dir_.path());
-                    if (lock.Held()) {
-                        const int now = ++shared->inside;
-                        for (int most = shared->most; now > most && !shared->most.compare_exchange_weak(most, now);) {}
-                        ++shared->holds;
-                        usleep(2000);
-                        --shared->inside;
+    TempDir locksPerName;
+    const std::string locksFolder = locksPerName.path().string();
+    for (const bool perName : {false, true}) {
+        SCOPED_TRACE(perName ? "locks kept per name" : "a local disk");
+        TestFolderLockHooks().locksPerName = perName ? locksFolder.c_str() : nullptr;
+        shared->most = 0;
+        shared->holds = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            if (round % 2 == 0) WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
+            int start[2];
+            ASSERT_EQ(pipe(start), 0);
+            pid_t racers[3];
+            for (pid_t& racer : racers) {
+                racer = fork();
+                if (racer == 0) {
+                    close(start[1]);
+                    std::srand(unsigned(getpid()));
+                    TestFolderLockHooks().holdPoint = [](const char*) { usleep(useconds_t(std::rand() % 400)); };
+                    char c;
+                    static_cast<void>(read(start[0], &c, 1));
+                    {
+                        const FolderLock lock(dir_.path());
+                        if (lock.Held()) {
+                            const int now = ++shared->inside;
+                            for (int most = shared->most; now > most && !shared->most.compare_exchange_weak(most, now);) {}
+                            ++shared->holds;
+                            usleep(2000);
+                            --shared->inside;
+                        }
                     }
+                    std::_Exit(0);
                 }
-                std::_Exit(0);
             }
+            close(start[0]);
+            close(start[1]);
+            for (pid_t racer : racers) {
+                int status = 0;
+                waitpid(racer, &status, 0);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+            EXPECT_FALSE(fs::exists(LockFile())) << "round " << round;
         }
-        close(start[0]);
-        close(start[1]);
-        for (pid_t racer : racers) {
-            int status = 0;
-            waitpid(racer, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
-        EXPECT_FALSE(fs::exists(LockFile())) << "round " << round;
+        EXPECT_EQ(shared->most.load(), 1) << "two programs held the folder at once";
+        EXPECT_GE(shared->holds.load(), kRounds) << "a round in which no program held the folder";
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
     }
-    EXPECT_EQ(shared->most.load(), 1) << "two programs held the folder at once";
-    EXPECT_GE(shared->holds.load(), kRounds) << "a round in which no program held the folder";
-    EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
     munmap(memory, sizeof(Shared));
 }
 
@@ -823,7 +845,8 @@ TEST_F(FolderLockTest, EveryCommitOfAFileOfTheDataFolderHoldsTheLock) {
 }
 
 // Making, locking, writing or linking the lock failing with another error than "no hard links
-// here" (a full disk, a flaky share, a refused right) refuses, naming the error: with or without a
+// here" (a full disk, a flaky share, a refused right, a FUSE mount that cannot make the lock's long
+// name and says it is not there) refuses, naming the error, never an unnamed program: with or without a
 // live holder, nothing is written, and nothing of this program's lock is left. A lock this program
 // may not read (another user's) is another program's live lock. The tests may run as root, whom no
 // file's rights stop: the refusal to read is made by the hook.
@@ -833,8 +856,12 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeRefusesEveryWriteNamingTheError) {
     for (const bool liveHolder : {false, true})
     for (const bool withoutHardLinks : {false, true})
     for (const char* step : {"create", "lock", "write", "link", "read"})
-    for (const int error : {EIO, EACCES, ENOSPC}) {
+    for (const int error : {EIO, EACCES, ENOSPC, ENOENT}) {
         if (withoutHardLinks && std::strcmp(step, "link") == 0) continue;
+        // Missing after it was made, the lock's file was removed by a program that removes what a
+        // stalled maker left, and is made again; a lock found gone between two looks is looked at
+        // again.
+        if (error == ENOENT && std::strcmp(step, "create") != 0) continue;
         // A lock found is read only where one stands.
         if (!liveHolder && std::strcmp(step, "read") == 0) continue;
         SCOPED_TRACE(std::string(step) + " " + std::strerror(error) + (liveHolder ? ", a live holder" : "") +
@@ -868,7 +895,7 @@ TEST_F(FolderLockTest, ALockThatCannotBeMadeRefusesEveryWriteNamingTheError) {
                 EXPECT_EQ(lock.Holder().error, "");
                 EXPECT_EQ(FolderBusyText(lock.Holder()).rfind("別のプログラムがデータフォルダーで作業中です。", 0), 0u);
             } else {
-                const std::string named = std::strerror(error);
+                const std::string named = ErrorWords(error);
                 EXPECT_NE(lock.Holder().error.find(named), std::string::npos) << lock.Holder().error;
                 EXPECT_EQ(FolderBusyText(lock.Holder()),
                           "データフォルダーのロックを取れませんでした（" + lock.Holder().error + "）。");
@@ -1183,14 +1210,246 @@ TEST_F(FolderLockTest, AByteLockRefusedOnTheProgramsOwnFileIsNamedAsTheError) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             ClearFolderLockRefusal();
             EXPECT_FALSE(WriteWholeFile(dir_ / "本番.txt", dir_ / "本番.$$$", "lost"));
-            EXPECT_EQ(LastFolderLockRefusal().error, std::strerror(error));
-            EXPECT_EQ(FolderBusyText(LastFolderLockRefusal()),
-                      "データフォルダーのロックを取れませんでした（" + std::string(std::strerror(error)) + "）。");
+            EXPECT_EQ(LastFolderLockRefusal().error, ErrorWords(error));
+            EXPECT_EQ(FolderBusyText(LastFolderLockRefusal()), "データフォルダーのロックを取れませんでした（" + ErrorWords(error) + "）。");
             EXPECT_EQ(ReadBytes(dir_ / "本番.txt"), "before");
             EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
             EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
         }
         TestFolderLockHooks() = FolderLockTestHooks{};
         TestFileFaults().Reset();
+    }
+}
+
+// On a mount that keeps byte-range locks per name (a FUSE mount that makes hard links), the lock a
+// holder took on its file before the link is not seen through the lock's name. A holder of this
+// computer is then known by its process: while it runs (at work, or stopped), no program of this
+// computer takes the folder, and another computer's is offered it on the user's word alone. The
+// holder, finding its lock not seen through the lock's name, makes its lock as on a file system
+// without byte-range locks (its file says none) and tells the user so once the folder is free.
+TEST_F(FolderLockTest, AHolderWhoseByteLockIsNotSeenThroughTheLocksNameIsKnownByItsProcess) {
+    TempDir locksPerName;
+    const std::string locksFolder = locksPerName.path().string();
+    TestFolderLockHooks().locksPerName = locksFolder.c_str();
+    AnsweringBox box;
+    SetMessageService(&box);
+    {
+        const FolderLock lock(dir_.path());
+        ASSERT_TRUE(lock.Held());
+        EXPECT_EQ(ReadBytes(LockFile()).find("lock,byte-range"), std::string::npos) << "a byte lock said that is not seen";
+        EXPECT_TRUE(box.texts.empty()) << "a box shown while the folder is held";
+    }
+    SetMessageService(nullptr);
+    EXPECT_EQ(box.texts, std::vector<std::string>{FolderWithoutByteLocksText()});
+    EXPECT_FALSE(fs::exists(LockFile()));
+    EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+
+    static FolderLockHolder otherComputer;
+    otherComputer = ThisProcessAsHolder();
+    otherComputer.host = "shokuin-pc2";
+    otherComputer.boot = "boot-of-shokuin-pc2";
+    HeldChild holder(
+        [&] {
+            const FolderLock lock(dir_.path());
+            return lock.Held() && WriteWholeFile(dir_ / "X.KLM", dir_ / "X.$$$", "holder");
+        },
+        1);
+    ASSERT_TRUE(holder.held());
+    const std::string holders = ReadBytes(LockFile());
+    for (const bool sameComputer : {true, false}) {
+        SCOPED_TRACE(sameComputer ? "this computer" : "another computer");
+        TestFolderLockHooks().identity = sameComputer ? nullptr : &otherComputer;
+        const FolderLock lock(dir_.path());
+        EXPECT_FALSE(lock.Held()) << "the folder taken from a live holder";
+        EXPECT_EQ(lock.Holder().pid, holder.pid());
+        EXPECT_EQ(lock.MayBeTakenOver(), !sameComputer);
+        EXPECT_EQ(ReadBytes(LockFile()), holders);
+    }
+    TestFolderLockHooks().identity = nullptr;
+    EXPECT_EQ(holder.Release(), 0);
+    EXPECT_EQ(ReadBytes(dir_ / "X.KLM"), "holder");
+    EXPECT_FALSE(fs::exists(LockFile()));
+    EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+}
+
+namespace {
+// The boxes of a program run in a child process, kept in a file for the test to read.
+class BoxesToFile : public IMessageService {
+public:
+    explicit BoxesToFile(fs::path file) : file_(std::move(file)) {}
+    int Show(const std::string& text, const std::string&, unsigned) override {
+        WriteBytes(file_, ReadBytesIfAny(file_) + text + "\n--\n");
+        return IDOK;
+    }
+    static std::string ReadBytesIfAny(const fs::path& file) { return fs::exists(file) ? ReadBytes(file) : std::string(); }
+
+private:
+    fs::path file_;
+};
+}  // namespace
+
+// A holder stopped before any step of a save of two files (a computer put to sleep, a program
+// stopped), whose lock another program removes meanwhile (deleted by hand, or taken over from
+// another computer on the user's word where the holder's byte lock is not seen), and which then
+// takes the folder and saves the same file: resumed, the holder commits nothing, for before each
+// commit it looks whether the lock under the lock's name is still its own; it says so once the
+// folder is free. The other's file and lock stay.
+TEST_F(FolderLockTest, AHolderThatFindsItsLockGoneCommitsNothing) {
+    TempDir locksPerName, boxes;
+    const std::string locksFolder = locksPerName.path().string();
+    const fs::path said = boxes / "said.txt";
+    static FolderLockHolder otherComputer;
+    otherComputer = ThisProcessAsHolder();
+    otherComputer.host = "shokuin-pc2";
+    otherComputer.boot = "boot-of-shokuin-pc2";
+    const std::string lost = "作業の途中で、データフォルダーのロック KLMLOCK0.LCK が\nこのプログラムのものではなくなっていました。\n";
+    for (const bool takenOver : {false, true}) {
+        int held = 0;
+        for (long step = 0;; ++step) {
+            SCOPED_TRACE(std::string(takenOver ? "taken over from another computer" : "deleted by hand") + ", stopped before step " +
+                         std::to_string(step));
+            for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
+            fs::remove(said);
+            TestFolderLockHooks().locksPerName = takenOver ? locksFolder.c_str() : nullptr;
+            HeldChild stopped(
+                [&] {
+                    BoxesToFile box(said);
+                    SetMessageService(&box);
+                    bool wrote = false;
+                    {
+                        const FolderLock lock(dir_.path());
+                        wrote = lock.Held() && WriteWholeFile(dir_ / "HOLDB.KLM", dir_ / "HOLDB.$$$", "stopped") &&
+                                WriteWholeFile(dir_ / "HOLDB.KL2", dir_ / "HOLDB.$$2", "stopped");
+                    }
+                    SetMessageService(nullptr);
+                    return wrote;
+                },
+                step);
+            if (!stopped.held()) {
+                EXPECT_EQ(stopped.Release(), 0) << "the save fails alone";
+                break;
+            }
+            ++held;
+            ASSERT_TRUE(fs::exists(LockFile()));
+            std::string others;
+            {
+                if (takenOver) TestFolderLockHooks().identity = &otherComputer;
+                else fs::remove(LockFile());
+                FolderLock lock(dir_.path());
+                if (takenOver) {
+                    ASSERT_FALSE(lock.Held());
+                    ASSERT_TRUE(lock.MayBeTakenOver());
+                    ASSERT_TRUE(lock.TakeOver(false));
+                }
+                ASSERT_TRUE(lock.Held());
+                ASSERT_TRUE(WriteWholeFile(dir_ / "HOLDB.KLM", dir_ / "HOLDB.$$$", "other"));
+                others = ReadBytes(LockFile());
+                EXPECT_EQ(stopped.Release(), 1) << "the stopped holder's save got through";
+                EXPECT_EQ(ReadBytes(dir_ / "HOLDB.KLM"), "other") << "written over the other's save";
+                EXPECT_FALSE(fs::exists(dir_ / "HOLDB.KL2")) << "written beside the other";
+                EXPECT_EQ(ReadBytes(LockFile()), others) << "the other's lock was touched";
+            }
+            TestFolderLockHooks().identity = nullptr;
+            // Said once, in a box of its own (the holder that sees no byte lock through the lock's name
+            // also says that once).
+            const std::string told = BoxesToFile::ReadBytesIfAny(said);
+            const std::size_t at = told.find(lost);
+            EXPECT_TRUE(at == 0 || (at != std::string::npos && told.compare(at - 3, 3, "--\n") == 0)) << told;
+            EXPECT_EQ(told.find(lost, at + 1), std::string::npos) << "said more than once: " << told;
+            EXPECT_FALSE(fs::exists(LockFile()));
+        }
+        EXPECT_GT(held, 4);
+    }
+}
+
+// Where the folder's file system keeps no byte-range locks, a program killed as it removed a lock
+// whose holder is gone, its removal mark made (still empty, or written), leaves nothing that keeps
+// the folder: the mark's name says its computer, process and boot, and a mark of this computer whose
+// process is gone is judged gone as a lock is. A mark whose maker still runs keeps the folder, and the
+// refusal names its computer, its process and the mark's file.
+TEST_F(FolderLockTest, WithoutByteLocksARemoverKilledAsItMarkedTheLockLeavesTheFolderFree) {
+    TestFolderLockHooks().byteLockError = ENOLCK;
+    for (const char* point : {"marking", "marked"})
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(std::string(point) + (killed ? ", killed" : ", at work"));
+        WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
+        HeldAtLockPoint remover(point, [&] {
+            const FolderLock lock(dir_.path());
+            return lock.Held();
+        });
+        ASSERT_TRUE(remover.held());
+        std::string mark;
+        for (const std::string& name : LockLeftovers(dir_.path()))
+            if (name.rfind("KLMLOCK0.LCK.gone.", 0) == 0) mark = name;
+        ASSERT_FALSE(mark.empty());
+        if (killed) {
+            kill(remover.pid(), SIGKILL);
+            EXPECT_EQ(remover.Go(), -1);
+        }
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_EQ(lock.Held(), killed) << FolderBusyText(lock.Holder());
+            if (!killed) {
+                EXPECT_FALSE(lock.MayBeTakenOver());
+                EXPECT_EQ(lock.Holder().pid, remover.pid());
+                const std::string words = FolderBusyText(lock.Holder());
+                EXPECT_EQ(words.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター " + ThisProcessAsHolder().host +
+                                          "、プロセス " + std::to_string(remover.pid()),
+                                      0),
+                          0u)
+                    << words;
+                // The mark's name, broken after its key where its maker's process begins.
+                std::string shown = mark;
+                shown.insert(shown.find('.', std::strlen("KLMLOCK0.LCK.gone.")) + 1, "\n");
+                EXPECT_NE(words.find("、\nファイル " + shown + "）"), std::string::npos) << words;
+                EXPECT_NE(shown.find("\n" + std::to_string(remover.pid()) + "."), std::string::npos) << shown;
+            }
+        }
+        if (!killed) {
+            EXPECT_EQ(remover.Go(), 0);
+        }
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_TRUE(lock.Held());
+            RemoveFolderLockLeftovers(dir_.path());
+        }
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        EXPECT_FALSE(fs::exists(LockFile()));
+    }
+}
+
+// A file system that cannot make the long name of the file the lock is written under before its
+// link (a FUSE FAT mount that says it is missing, or a name too long) makes the lock under the lock's
+// own name at once, as one without hard links does: the folder is held and saved in, nothing of the
+// lock is left, and another program is refused while it is held.
+TEST_F(FolderLockTest, AFileSystemThatCannotMakeTheLocksLongNameMakesTheLockUnderItsOwnName) {
+    g_settings.g_dataFolder = dir_.path();
+    for (const int error : {ENOENT, ENAMETOOLONG}) {
+        SCOPED_TRACE(std::strerror(error));
+        TestFolderLockHooks().failAt = "name";
+        TestFolderLockHooks().failError = error;
+        {
+            const FolderLock lock(dir_.path());
+            ASSERT_TRUE(lock.Held()) << FolderBusyText(lock.Holder());
+            EXPECT_EQ(ReadBytes(LockFile()).rfind(FolderLockText(ThisProcessAsHolder()), 0), 0u);
+            EXPECT_TRUE(WriteWholeFile(dir_ / "本番.txt", dir_ / "本番.$$$", "saved"));
+            EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        }
+        EXPECT_FALSE(fs::exists(LockFile()));
+        HeldChild holder(
+            [&] {
+                const FolderLock lock(dir_.path());
+                return lock.Held() && WriteWholeFile(dir_ / "a.txt", dir_ / "a.$$$", "held");
+            },
+            0);
+        ASSERT_TRUE(holder.held());
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_FALSE(lock.Held());
+            EXPECT_EQ(lock.Holder().pid, holder.pid());
+        }
+        EXPECT_EQ(holder.Release(), 0);
+        EXPECT_FALSE(fs::exists(LockFile()));
+        TestFolderLockHooks() = FolderLockTestHooks{};
     }
 }
