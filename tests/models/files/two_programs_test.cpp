@@ -38,6 +38,11 @@ TEST(TwoPrograms, EveryVersionSavedIsKeptOrNamedInOrdersDrawnFromSeeds) {
     for (const std::uint32_t seed : {8u, 10u, 11u, 13u, 16u}) ExpectNothingLost(seed);
 }
 
+// Program 1 reads the folder again while program 2's save of the tables stands between its two
+// renames (KLMTEAB0.DAT set aside as KLMTEAB0.BAK, the new file not yet in place): the load finds
+// the table missing and leaves its backup where it is, so that program 2's new file takes its place.
+TEST(TwoPrograms, ATableFoundMissingInAnotherProgramsSaveIsNotBroughtBackOverIt) { ExpectNothingLost(1); }
+
 // The orders below lose a version on the code as it stands: each is named for what it finds, and is
 // to run once that is mended.
 
@@ -54,8 +59,3 @@ TEST(TwoPrograms, DISABLED_ALineAddedRightAfterASaveIsNotTakenForTheProgramsOwn)
 // Program 2's 環境設定 writes klmdefs8.env over the settings program 1 saved since program 2 read
 // them, with no box.
 TEST(TwoPrograms, DISABLED_SettingsSavedByAnotherProgramAreNotWrittenOver) { ExpectNothingLost(27); }
-
-// Program 1 reads the folder again while program 2's save of the tables stands between its two
-// renames (KLMTEAB0.DAT set aside as KLMTEAB0.BAK, the new file not yet in place): the load brings
-// the backup back, and its rename lands after program 2's, over the new file.
-TEST(TwoPrograms, DISABLED_ATableFoundMissingInAnotherProgramsSaveIsNotBroughtBackOverIt) { ExpectNothingLost(1); }
