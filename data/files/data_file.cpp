@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -208,11 +209,24 @@ void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int
 bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath) {
     if (FileExists(datPath)) return true;
     if (!FileExists(bakPath)) return false;
-    // Bringing it back is a write: not when writing is off, nor in a check.
-    if (!g_fileBuffers.g_restoreFromBackup || WritingSwitchedOff()) {
+    const auto leftAsBackup = [] {
         LastLoadTally().backupOnly = true;
         return false;
-    }
+    };
+    // Bringing it back is a write: not when writing is off, nor in a check.
+    if (!g_fileBuffers.g_restoreFromBackup || WritingSwitchedOff()) return leftAsBackup();
+    // It is a write of the folder too, made under its lock as the safe writer's are. A save of the
+    // tables sets the old file aside as its backup before the new one takes its name, and holds the
+    // lock from before the one rename to after the other: while another program holds it, the file
+    // missing is that save's, and so is the backup.
+    std::shared_ptr<void> lock;
+    if (!HoldFolderLockForWrite(datPath, lock)) return leftAsBackup();
+    // Looked at again under the lock: the save may have put the new file in place meanwhile.
+    if (FileExists(datPath)) return true;
+    if (!FileExists(bakPath)) return false;
+    // A save of the tables cut short between its renames is the settling's (the next start's, or
+    // the next save's) to finish or undo: its backup may be the file before or the file after.
+    if (TableSetSaveLeftBeside(datPath)) return leftAsBackup();
     bool ok = RenameFolderFileToFreeName(bakPath, datPath);
     // A rewrite of an older version cut between its renames kept the backup before as NAME.BAK~:
     // it is the backup again.

@@ -124,9 +124,18 @@ int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path&
 // cannot be created, 2 when it cannot be written.
 [[nodiscard]] int WriteDataFileBytes(const fs::path& folder, const std::string& baseName, std::string_view bytes);
 // Before a load: a missing .DAT whose .BAK is present is brought back from the .BAK (a save that
-// was cut between its two renames). True when the .DAT now exists. With g_restoreFromBackup off, or
-// writing off (-99), nothing is renamed: the load's tally notes that only the .BAK is there.
+// was cut between its two renames). True when the .DAT now exists. The rename is a write of the
+// folder, made under its lock (HoldFolderLockForWrite) once the .DAT is looked for again there. With
+// g_restoreFromBackup off, writing off (-99), the lock held by another program (whose save of the
+// tables may stand between its renames), or a save of the tables cut short beside the file (its
+// settling's to finish or undo), nothing is renamed: the load's tally notes that only the .BAK is
+// there.
 bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath);
+// True when datPath is a table that the save of its folder's tables writes as one set (TableSetSave),
+// and a file of such a save cut short stands in the folder: that save's settling finishes or undoes
+// it as its files say, its backup may be the file before or the file after. Nothing is written (the
+// table set's module, data/files/table_set.cpp, gives it).
+bool TableSetSaveLeftBeside(const fs::path& datPath);
 // Cuts the text at byte n and appends the line feed.
 void TerminateLine(char* lineBuffer, int n);
 

@@ -72,3 +72,9 @@ int TableSetSave::Commit() {
     for (const auto& then : std::exchange(hold_.afterCommit, {})) then();
     return 0;
 }
+
+bool TableSetSaveLeftBeside(const fs::path& datPath) {
+    const auto& names = TableSetFileNames();
+    return std::find(names.begin(), names.end(), table_set_files::UpperName(datPath)) != names.end() &&
+           TableSetSaveStanding(datPath.parent_path());
+}

@@ -11,6 +11,9 @@
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_pair.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
+#include "data/files/table_set.h"
 #include "data/state.h"
 #include "tests/data/files/data_file_lines.h"
 #include "tests/support/fault_steps.h"
@@ -478,6 +481,101 @@ TEST(LoadDataFileTest, MissingDatIsRestoredFromBak) {
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.lines.front(), "G000000001");
     EXPECT_TRUE(fs::exists(dir / "KLMGRAB0.DAT"));
+}
+
+namespace {
+// Two tables of a data folder, and another program's save of both as one set.
+struct TwoTablesSaved {
+    TempDir dir;
+    const FolderState before{{"KLMCODB0.DAT", CrLf({Header('G'), "codes"})},
+                             {"KLMTEAB0.DAT", CrLf({Header('G'), "teachers"})},
+                             {"KLMTEAB0.BAK", CrLf({Header('G'), "teachers before"})}};
+    const FolderState after{{"KLMCODB0.DAT", CrLf({Header('G'), "new codes"})},
+                            {"KLMCODB0.BAK", CrLf({Header('G'), "codes"})},
+                            {"KLMTEAB0.DAT", CrLf({Header('G'), "new teachers"})},
+                            {"KLMTEAB0.BAK", CrLf({Header('G'), "teachers"})}};
+    TwoTablesSaved() { g_settings.g_dataFolder = dir.path(); }
+    ~TwoTablesSaved() { g_settings.g_dataFolder.clear(); }
+    bool Save() const {
+        const FolderLock lock(dir.path());
+        if (!lock.Held()) return false;
+        TableSetSave set(dir.path());
+        return WriteDataFileBytes(dir.path(), "KLMCODB0", after.at("KLMCODB0.DAT")) == 0 &&
+               WriteDataFileBytes(dir.path(), "KLMTEAB0", after.at("KLMTEAB0.DAT")) == 0 && set.Commit() == 0;
+    }
+    bool TeachersMissing() const { return !fs::exists(dir / "KLMTEAB0.DAT"); }
+    // The folder but the lock's file, which a program killed while it held the lock leaves.
+    FolderState Tables() const {
+        FolderState state = ReadFolderState(dir.path());
+        state.erase(kFolderLockFileName);
+        return state;
+    }
+};
+}  // namespace
+
+// Another program (a real process) saves two tables as one set, held before each of its disk steps
+// in turn while this program loads the teachers: the load reads the file as it stands, or, between
+// the renames that set the old file aside as its backup and put the new one in place, finds it
+// missing and leaves the backup alone. Once the save goes on, the folder is as the save leaves it.
+TEST(LoadDataFileTest, ATableFoundMissingWhileAnotherProgramSavesItIsLeftToThatSave) {
+    TwoTablesSaved tables;
+    int missing = 0;
+    for (long step = 0;; ++step) {
+        SCOPED_TRACE(step);
+        PutFolderState(tables.dir.path(), tables.before);
+        ForgetReadFiles();
+        HeldChild other([&] { return tables.Save(); }, step);
+        if (!other.held()) {
+            EXPECT_EQ(other.Release(), 0);
+            EXPECT_EQ(ReadFolderState(tables.dir.path()), tables.after);
+            break;
+        }
+        const bool foundMissing = tables.TeachersMissing();
+        const Recorded r = LoadRecorded(tables.dir.path(), "KLMTEAB0");
+        if (foundMissing) {
+            ++missing;
+            EXPECT_EQ(r.result, kLoadMissing);
+            EXPECT_TRUE(LastLoadTally().backupOnly);
+        } else {
+            EXPECT_EQ(r.result, kLoadRead);
+            EXPECT_TRUE(r.lines == std::vector<std::string>{"teachers"} || r.lines == std::vector<std::string>{"new teachers"});
+        }
+        EXPECT_EQ(other.Release(), 0);
+        EXPECT_EQ(ReadFolderState(tables.dir.path()), tables.after);
+    }
+    EXPECT_GT(missing, 0) << "the save never stood between its renames";
+}
+
+// The same save killed there: its files are the next start's to settle (finished, as its commit was
+// made), and a load meanwhile finds the table missing and changes nothing.
+TEST(LoadDataFileTest, ATableSaveKilledBetweenItsRenamesIsLeftToTheNextStart) {
+    TwoTablesSaved tables;
+    PutFolderState(tables.dir.path(), tables.before);
+    ASSERT_TRUE(KillWhen([&] { return tables.Save(); }, [&] { return tables.TeachersMissing(); }));
+    const FolderState cut = tables.Tables();
+    EXPECT_EQ(LoadRecorded(tables.dir.path(), "KLMTEAB0").result, kLoadMissing);
+    EXPECT_TRUE(LastLoadTally().backupOnly);
+    EXPECT_EQ(tables.Tables(), cut);
+    EXPECT_EQ(RecoverTableSetSave(tables.dir.path()), TableSetRecovery::kFinished);
+    EXPECT_EQ(ReadFolderState(tables.dir.path()), tables.after);
+}
+
+// A table of the data folder missing beside its backup, and no save at work: the backup is brought
+// back, under the folder's lock, which is let go afterwards.
+TEST(LoadDataFileTest, AMissingTableOfTheDataFolderIsBroughtBackUnderItsLock) {
+    TwoTablesSaved tables;
+    PutFolderState(tables.dir.path(), {{"KLMTEAB0.BAK", CrLf({Header('G'), "teachers"})}});
+    static fs::path lock;
+    static int renamesUnlocked;
+    lock = tables.dir / kFolderLockFileName;
+    renamesUnlocked = 0;
+    TestFileFaults().beforeStep = [](long) { renamesUnlocked += fs::exists(lock) ? 0 : 1; };
+    const Recorded r = LoadRecorded(tables.dir.path(), "KLMTEAB0");
+    TestFileFaults().beforeStep = nullptr;
+    EXPECT_EQ(r.result, kLoadRead);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"teachers"});
+    EXPECT_EQ(renamesUnlocked, 0);
+    EXPECT_EQ(ReadFolderState(tables.dir.path()), (FolderState{{"KLMTEAB0.DAT", CrLf({Header('G'), "teachers"})}}));
 }
 
 TEST(ReadPaddedLineTest, PadsAndDiscardsTheTailOfLongLines) {

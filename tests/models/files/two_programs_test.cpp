@@ -38,24 +38,23 @@ TEST(TwoPrograms, EveryVersionSavedIsKeptOrNamedInOrdersDrawnFromSeeds) {
     for (const std::uint32_t seed : {8u, 10u, 11u, 13u, 16u}) ExpectNothingLost(seed);
 }
 
-// The orders below lose a version on the code as it stands: each is named for what it finds, and is
-// to run once that is mended.
+// The orders below each lost a version once; each is named for what it found.
 
 // Program 1 saves the working timetable TEMP9999, which program 2 found missing when it read the
-// folder; program 2's screen close then writes its own over it with no box (program 1's work only in
-// TEMP9999.BAK, which no box names).
+// folder: program 2's screen close must not write its own over it with no box (program 1's work
+// left only in TEMP9999.BAK, which no box names).
 TEST(TwoPrograms, AWorkingTimetableMadeMeanwhileIsNotWrittenOver) { ExpectNothingLost(21, Timetables()); }
 
 // Program 2 saves 本番; another writer adds a line right after the rename puts the file in place,
-// before the save's last step; program 2 takes the line for its own and its next save writes over it
-// with no box.
+// before the save's last step: program 2 must not take the line for its own and write over it at
+// its next save.
 TEST(TwoPrograms, ALineAddedRightAfterASaveIsNotTakenForTheProgramsOwn) { ExpectNothingLost(10, Timetables()); }
 
-// Program 2's 環境設定 writes klmdefs8.env over the settings program 1 saved since program 2 read
-// them, with no box.
+// Program 2's 環境設定 must not write klmdefs8.env over the settings program 1 saved since program 2
+// read them.
 TEST(TwoPrograms, SettingsSavedByAnotherProgramAreNotWrittenOver) { ExpectNothingLost(27); }
 
 // Program 1 reads the folder again while program 2's save of the tables stands between its two
-// renames (KLMTEAB0.DAT set aside as KLMTEAB0.BAK, the new file not yet in place): the load brings
-// the backup back, and its rename lands after program 2's, over the new file.
-TEST(TwoPrograms, DISABLED_ATableFoundMissingInAnotherProgramsSaveIsNotBroughtBackOverIt) { ExpectNothingLost(1); }
+// renames (KLMTEAB0.DAT set aside as KLMTEAB0.BAK, the new file not yet in place): the load finds
+// the table missing and leaves its backup where it is, so that program 2's new file takes its place.
+TEST(TwoPrograms, ATableFoundMissingInAnotherProgramsSaveIsNotBroughtBackOverIt) { ExpectNothingLost(1); }
