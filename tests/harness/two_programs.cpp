@@ -165,8 +165,10 @@ void Start(Program& p) {
 // the plan file as its screen reads it when it opens.
 void ReadAgain(Program& p) {
     if (SwitchPeriod(g_periods.g_curPeriod) == 0) Say("B [harness] the period was not read again");
-    const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
-    const std::string opened = RestoreWorkTimetable(nullptr) ? work.name : std::string();
+    // The read takes up a working copy another program made since this one found none: the name
+    // read is the one the period names after it.
+    const std::string opened =
+        RestoreWorkTimetable(nullptr) ? WorkTimetableOf(g_periods.g_curPeriod).name : std::string();
     static_cast<void>(ReadTeachingUnitFile(p.folder));
     if (!opened.empty()) p.inHand = opened;
     Say("L" + FilesRead(p, opened, false));
