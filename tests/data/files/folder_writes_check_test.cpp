@@ -393,10 +393,11 @@ const Allowed& TreeAllowed() {
          {"RemoveFile", "RenameFile", "CopyWhole", "CopyFileAside", "RemoveFolderTree", "RemoveEmptyFolder", "DiscardFolder",
           "TextFileWriter::Open", "TextFileWriter::Create", "TextFileWriter::Discard"}},
         // The folder's lock file and its removal marks: no file of the school, made and removed
-        // under the lock's own byte-range protocol.
+        // under the lock's own byte-range protocol; and the file a test's mount that keeps locks
+        // per name takes its byte-range locks on (LockBytes).
         {"data/files/folder_lock.cpp",
          {"MakeLockFile", "ReleaseLockFile", "MakeRemovalMark", "RemoveFoundEntry", "RemoveUnheldFile",
-          "RemoveEmptyUnheldLock", "RemoveFolderLockLeftovers"}},
+          "RemoveEmptyUnheldLock", "RemoveFolderLockLeftovers", "LockBytes"}},
         // The program's run-time folders under the user's home, outside every data folder, removed
         // once their run is over.
         {"data/files/run_folder.cpp", {"RemoveFoldersOfEndedRuns", "RunFolder::~RunFolder"}},
