@@ -136,26 +136,27 @@ enum class Key {
 struct KeyEntry {
     const char* text;
     Key key;
-    bool written;   // replaced by the current value when the file is rewritten
+    bool written;       // replaced by the current value when the file is rewritten
+    const char* shown;  // what the user knows the setting by (環境設定, 拡大, the wizard)
 };
 
 // In the order in which a line is matched.
 constexpr KeyEntry kKeys[] = {
-    {"[PATH]=", Key::Path, true},
-    {"[FONTNAME]=", Key::FontName, false},
-    {"[FONTSIZE]=", Key::FontSize, false},
-    {"[UPDATE]=", Key::Update, false},
-    {"[MODE]=", Key::Mode, false},
-    {"[PFONT]=", Key::PrintFont, true},
-    {"[PSIZE]=", Key::PrintSize, true},
-    {"[PCOLOR]=", Key::PrintColor, true},
-    {"[SLEN]=", Key::SubjectNameLen, true},
-    {"[SEX]=", Key::Sex, true},
-    {"[DISPFONTMODE]=", Key::DispFontMode, true},
-    {"[FONTNAMECHG]=", Key::FontNameChg, true},
-    {"[FONTSIZECHG]=", Key::FontSizeChg, true},
-    {"[SEQENTIAL]=", Key::Sequential, true},
-    {"[WIZARD]=", Key::Wizard, true},
+    {"[PATH]=", Key::Path, true, "データフォルダー"},
+    {"[FONTNAME]=", Key::FontName, false, ""},
+    {"[FONTSIZE]=", Key::FontSize, false, ""},
+    {"[UPDATE]=", Key::Update, false, ""},
+    {"[MODE]=", Key::Mode, false, ""},
+    {"[PFONT]=", Key::PrintFont, true, "印刷のﾌｫﾝﾄ名"},
+    {"[PSIZE]=", Key::PrintSize, true, "印刷のｻｲｽﾞ"},
+    {"[PCOLOR]=", Key::PrintColor, true, "時間割の印刷色"},
+    {"[SLEN]=", Key::SubjectNameLen, true, "科目名称の表示長さ"},
+    {"[SEX]=", Key::Sex, true, "生徒情報の性別"},
+    {"[DISPFONTMODE]=", Key::DispFontMode, true, "表示の文字のﾌｫﾝﾄ"},
+    {"[FONTNAMECHG]=", Key::FontNameChg, true, "表示の文字のﾌｫﾝﾄ"},
+    {"[FONTSIZECHG]=", Key::FontSizeChg, true, "表示の文字のﾌｫﾝﾄ"},
+    {"[SEQENTIAL]=", Key::Sequential, true, "ウィザードの続き"},
+    {"[WIZARD]=", Key::Wizard, true, "起動時のウィザード"},
 };
 
 const KeyEntry* MatchKey(std::string_view line) {
@@ -466,7 +467,7 @@ int RewriteSettingsFile(const std::string& baseName, const fs::path& folder, boo
                 if (value == before) continue;
                 const std::string there = ValueOfLine(k->key, line.substr(std::strlen(k->text)));
                 if (there != before && there != value) {
-                    const std::string name(k->text, std::strlen(k->text) - 1);
+                    const std::string name = k->shown;
                     if (std::find(bothChanged.begin(), bothChanged.end(), name) == bothChanged.end()) bothChanged.push_back(name);
                     continue;
                 }
@@ -475,7 +476,7 @@ int RewriteSettingsFile(const std::string& baseName, const fs::path& folder, boo
         }
         if (!commit) return lines == held && bothChanged.empty() ? SETTINGS_WRITTEN : kSettingsToRewrite;
         if (!bothChanged.empty()) {
-            // The file named with the keys changed both here and there.
+            // The file named with the settings changed both here and there, as the user knows them.
             std::string keys;
             for (const std::string& name : bothChanged) keys += (keys.empty() ? "" : "、") + name;
             std::string text = ChangedFilesMessage({env});

@@ -80,7 +80,7 @@ TEST(SettingsOfTwoWindows, EachWindowWritesTheSettingsItChangedAndNoneOverTheOth
     EXPECT_EQ(EntryDifferences(hashed, FolderHashes(folder)), "");
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text,
-              "次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\nklmdefs8.env（[SLEN]）\n保存を中止しました。\n"
+              "次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\nklmdefs8.env（科目名称の表示長さ）\n保存を中止しました。\n"
               "変更した設定は、このウィンドウを閉じるまで使います。");
     EXPECT_EQ(messages.boxes()[0].caption, "環境設定");
     EXPECT_FALSE(messages.boxes()[0].underLock);
