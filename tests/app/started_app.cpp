@@ -135,11 +135,7 @@ std::vector<std::string> StartInItsOwnProcess(const fs::path& folder, const fs::
         messages.AllowUnexpected(IDOK);
         ScriptedDialogs dialogs;
         dialogs.AllowUnexpected();
-        StartupOptions options;
-        options.folder = folder;
-        options.splash = false;
-        options.acceptStartupDialog = true;
-        options.lockFile = lockFile;
+        const StartupOptions options = TestStartOptions(folder, lockFile);
         int started = 0;
         {
             CTimetableApp app(options);
@@ -164,12 +160,17 @@ std::vector<std::string> StartInItsOwnProcess(const fs::path& folder, const fs::
     return texts;
 }
 
-StartupOptions StartedApp::Options() const {
+StartupOptions TestStartOptions(const fs::path& folder, const fs::path& lockFile, bool acceptStartupDialog) {
     StartupOptions options;
-    options.folder = folder_;
+    options.folder = folder;
     options.splash = false;
-    options.acceptStartupDialog = true;
-    options.lockFile = dir_ / "instance.lock";
+    options.acceptStartupDialog = acceptStartupDialog;
+    options.lockFile = lockFile;
+    return options;
+}
+
+StartupOptions StartedApp::Options() const {
+    StartupOptions options = TestStartOptions(folder_, dir_ / "instance.lock");
     options.shippedFolder = shipped_;
     return options;
 }

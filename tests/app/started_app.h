@@ -47,6 +47,9 @@ void TakeOneLessonOut();
 // data-setting dialog as it opens, in a process of its own as every start is (lockFile its instance
 // lock): every box answered OK, every other dialog left as it opens. The texts of the boxes it
 // showed; none, after a failure, when it did not start.
+// A start of the program on folder as a test makes it: no splash, the start's one-instance lock at
+// lockFile, the data-setting dialog confirmed as it opens where accepted.
+StartupOptions TestStartOptions(const fs::path& folder, const fs::path& lockFile, bool acceptStartupDialog = true);
 std::vector<std::string> StartInItsOwnProcess(const fs::path& folder, const fs::path& lockFile);
 
 class StartedApp {

@@ -602,12 +602,7 @@ TEST(Startup, APeriodAddKilledAtEachStepOfTheLockIsWholeOrAsBeforeAfterTheNextSt
         messages.AllowUnexpected(IDOK);
         ScriptedDialogs dialogs;
         dialogs.AllowUnexpected();
-        StartupOptions options;
-        options.folder = folder;
-        options.splash = false;
-        options.acceptStartupDialog = true;
-        options.lockFile = lock;
-        CTimetableApp app(options);
+        CTimetableApp app(TestStartOptions(folder, lock));
         if (app.InitInstance() != 1) return false;
         adding = true;
         int position = 0;

@@ -223,12 +223,7 @@ int StartNewSchoolClosedAt(const fs::path& install, const fs::path& lockFile, st
         messages.Answer(IDNO);  // 期間分割を行いますか？
         messages.AllowUnexpected(IDYES);
     }
-    StartupOptions options;
-    options.folder = install;
-    options.splash = false;
-    options.acceptStartupDialog = false;
-    options.lockFile = lockFile;
-    CTimetableApp app(options);
+    CTimetableApp app(TestStartOptions(install, lockFile, false));
     const int started = app.InitInstance();
     Pump();
     return started;

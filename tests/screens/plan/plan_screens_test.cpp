@@ -242,6 +242,16 @@ protected:
         view->OnNewUnits();
         return view;
     }
+    // Another window on the same folder enters the unit "other" and closes its screen: 0 once
+    // tangen.dat holds it.
+    int AnotherProgramSavesItsUnit() {
+        const fs::path folder = started_.folder();
+        return RunAsAnotherProgram([folder] {
+            ForgetReadFiles();
+            return ReadTeachingUnitFile(folder) == 1 && AddTeachingUnit("T000000001", "L000000001", "other", "O", 3) == 0 &&
+                   WriteTeachingUnitFile(folder) == 1;
+        });
+    }
 };
 
 TEST_F(TeachingUnitScreen, UnitsAddedInTheDialogAreWrittenAsTheScreenCloses) {
@@ -287,13 +297,7 @@ TEST_F(TeachingUnitScreen, CloseAfterAnotherProgramSavedItsUnitsWritesNothingAnd
     ASSERT_EQ(view->Rows(), 1);
     // Another window on the same folder enters a unit of its own and closes its screen.
     const fs::path folder = started_.folder();
-    ASSERT_EQ(RunAsAnotherProgram([&] {
-                  ForgetReadFiles();
-                  return ReadTeachingUnitFile(folder) == 1 &&
-                         AddTeachingUnit("T000000001", "L000000001", "other", "O", 3) == 0 &&
-                         WriteTeachingUnitFile(folder) == 1;
-              }),
-              0);
+    ASSERT_EQ(AnotherProgramSavesItsUnit(), 0);
     const std::string theirs = ReadBytes(folder / "tangen.dat");
     ASSERT_NE(theirs.find("other"), std::string::npos);
     const auto before = FolderEntries(folder);
@@ -328,12 +332,7 @@ bool HoldsUnit(const std::string& name) {
 TEST_F(TeachingUnitScreen, ReadingTheFolderAgainAfterARefusedCloseShowsTheOthersUnitsAndTheNextCloseSaves) {
     ASSERT_NE(EnterUnits({"説明文"}), nullptr);
     const fs::path folder = started_.folder();
-    ASSERT_EQ(RunAsAnotherProgram([&] {
-                  ForgetReadFiles();
-                  return ReadTeachingUnitFile(folder) == 1 && AddTeachingUnit("T000000001", "L000000001", "other", "O", 3) == 0 &&
-                         WriteTeachingUnitFile(folder) == 1;
-              }),
-              0);
+    ASSERT_EQ(AnotherProgramSavesItsUnit(), 0);
     const auto theirs = FolderEntries(folder);
     const std::size_t boxes = messages_.boxes().size();
     messages_.Answer(IDYES);  // データフォルダーを読み直しますか。
@@ -358,12 +357,7 @@ TEST_F(TeachingUnitScreen, ReadingTheFolderAgainAfterARefusedCloseShowsTheOthers
 TEST_F(TeachingUnitScreen, AUnitKeptAfterARefusedCloseIsSavedOverTheOthersOnTheUsersWord) {
     ASSERT_NE(EnterUnits({"説明文"}), nullptr);
     const fs::path folder = started_.folder();
-    ASSERT_EQ(RunAsAnotherProgram([&] {
-                  ForgetReadFiles();
-                  return ReadTeachingUnitFile(folder) == 1 && AddTeachingUnit("T000000001", "L000000001", "other", "O", 3) == 0 &&
-                         WriteTeachingUnitFile(folder) == 1;
-              }),
-              0);
+    ASSERT_EQ(AnotherProgramSavesItsUnit(), 0);
     const std::string theirs = ReadBytes(folder / "tangen.dat");
     const auto left = FolderEntries(folder);
     messages_.Answer(IDNO);  // データフォルダーを読み直しますか。
